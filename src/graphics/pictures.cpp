@@ -1,36 +1,88 @@
 #include "graphics/pictures.h"
 
+#include <cstdio>
 #include <iostream>
 
+#include "archive/archives.h"
+#include "core/files.h"
+#include "graphics/bmp_reader.h"
 #include "graphics/jpeg_decoder.h"
 #include "graphics/packed_picture.h"
 #include "shell/engine.h"
+#include "shell/game_definition.h"
 
 namespace veskar {
 
-namespace {
-constexpr SlotRef kJpegOrder[] = {{ArchiveSet::JpegPictures, 1}};
-constexpr SlotRef kPackedOrder[] = {{ArchiveSet::Pictures, 3}, {ArchiveSet::Pictures, 2}, {ArchiveSet::Pictures, 1}};
-} // namespace
-
 Pictures::Pictures(Engine& engine) : engine_(engine) {}
 
-bool Pictures::PictureExists(std::string_view name) const {
-    return engine_.archives.FindEntry(kJpegOrder, name) || engine_.archives.FindEntry(kPackedOrder, name);
-}
-
 bool Pictures::LoadPicture(std::string_view name, Picture& target) {
-    const bool jpeg = engine_.archives.FindEntry(kJpegOrder, name).has_value();
-    const auto entry = jpeg ? engine_.archives.FindEntry(kJpegOrder, name) : engine_.archives.FindEntry(kPackedOrder, name);
+    const auto entry = engine_.archives.FindEntry(search::kPictures, name);
     if (!entry) return false;
     const auto bytes = engine_.archives.readEntry(*entry);
-    if (!bytes) return false;
-    auto decoded = jpeg ? DecodeJpeg(*bytes) : DecodePackedPicture(*bytes);
+    if (!bytes) return false; // readEntry has said why
+    auto decoded = entry->set == ArchiveSet::JpegPictures ? DecodeJpeg(*bytes) : DecodePackedPicture(*bytes);
     if (!decoded) {
-        std::cerr << "veskar: picture '" << name << "': " << decoded.error() << '\n';
+        // A damaged picture is shown as a missing one: the old contents stay.
+        std::cerr << "veskar: picture '" << name << "' in " << entry->path.filename().string() << " (offset "
+                  << entry->offset << "): " << decoded.error() << "\n";
         return false;
     }
     target = std::move(*decoded);
+    return true;
+}
+
+bool Pictures::PictureExists(std::string_view name) const {
+    return engine_.archives.FindEntry(search::kPictures, name).has_value();
+}
+
+void Pictures::createScreenPictures() {
+    for (Picture* p : {&bgPicture, &sceneBuffer, &nextScreen, &prevScreen, &fxBuffer, &wipeMask, &overlayPicture,
+                       &blackScreen, &loadScratch})
+        p->resize(kScreenWidth, kScreenHeight);
+    for (int i = 0; i < kSpriteSlots; ++i) {
+        spritePicture[i].resize(kSpriteSlotWidth, kScreenHeight);
+        spriteMask[i].resize(kSpriteSlotWidth, kScreenHeight);
+    }
+    partsSheet.resize(0, 0);
+    blackScreen.fill(makeColour(0, 0, 0));
+}
+
+void Pictures::loadSystemPictures(const GameDefinition& definition) {
+    namePlateCount = 0;
+    for (int i = 1; i <= kMaxNamePlates; ++i) {
+        char name[8];
+        std::snprintf(name, sizeof name, "np%02d", i);
+        if (!LoadPicture(name, namePlates[i - 1])) break;
+        namePlateCount = i;
+    }
+    LoadPicture("sys_tw", sys_tw);
+    LoadPicture("sys_tw1", sys_tw1);
+    LoadPicture("sys_sw", sys_sw);
+    LoadPicture("sys_sw2", sys_sw2);
+    if (definition.SELECT_EXPAND != 0) {
+        LoadPicture("sys_sww", sys_sww);
+        LoadPicture("sys_sww2", sys_sww2);
+    }
+    LoadPicture("sys_gaiji", sys_gaiji);
+    LoadPicture("sys_qbtn", sys_qbtn);
+    LoadPicture("sys_qbtn2", sys_qbtn2);
+    LoadPicture("sys_autobar", sys_autobar);
+    LoadPicture("sys_auto", sys_auto);
+    LoadPicture("sys_clickw", sys_clickw);
+}
+
+bool Pictures::loadPanicPicture(Picture& target) const {
+    const auto path = engine_.archives.gameDir() / "panic.bmp";
+    const auto bytes = readWholeFile(path);
+    if (!bytes) return false;
+    auto picture = ReadBmp(*bytes);
+    if (!picture) {
+        std::cerr << "veskar: " << path.string() << ": " << picture.error() << "\n";
+        return false;
+    }
+    Picture screen(kScreenWidth, kScreenHeight);
+    screen.copyFrom(*picture, 0, 0, picture->width(), picture->height(), 0, 0);
+    target = std::move(screen);
     return true;
 }
 
