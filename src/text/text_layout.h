@@ -16,6 +16,38 @@ constexpr int kPageColumns = 100;
 
 using PageGrid = std::array<std::array<std::uint8_t, kPageColumns>, kPageRows>;
 
+// The code a character is judged by: first byte x 256 + second byte, the
+// second being 0 for a one-byte character.
+constexpr std::uint16_t layoutCode(std::string_view bytes) {
+    if (bytes.empty()) return 0;
+    const auto first = static_cast<std::uint8_t>(bytes[0]);
+    const auto second = bytes.size() > 1 ? static_cast<std::uint8_t>(bytes[1]) : std::uint8_t{0};
+    return static_cast<std::uint16_t>(first << 8 | second);
+}
+
+// Characters that may not begin a wrapped line: the ideographic space,
+// closing punctuation and brackets, the prolonged sound mark and the small
+// kana. A character arriving past the line's end that is one of these hangs
+// in the margin instead of wrapping.
+bool isNoLineStart(std::uint16_t code);
+
+// 「 （ 『: a row that opens with one of them is not indented.
+constexpr bool isOpeningBracket(std::uint16_t code) {
+    return code == 0x8175 || code == 0x8169 || code == 0x8177;
+}
+
+constexpr std::uint16_t kIdeographicSpace = 0x8140;
+
+// Where the page lies on the screen in the current text mode.
+struct PageGeometry {
+    int originX = 0;
+    int originY = 0;
+    int pitchX = 0;
+    int pitchY = 0;
+    int lineWidth = 0; // half-width columns
+    int rows = 0;      // rows a redraw covers
+};
+
 class TextLayout {
 public:
     explicit TextLayout(Engine& engine);
@@ -32,6 +64,16 @@ public:
     // Ruby above the character put next; not kept in the page.
     void DrawRuby(std::string_view text);
 
+    // The layout of the window mode or of the full-screen text mode (S150).
+    PageGeometry geometry() const;
+    bool fullScreenText() const;
+    // Top-left corner of the cell at (column, row), kept well inside int.
+    struct Position {
+        int x = 0;
+        int y = 0;
+    };
+    Position cellPosition(int column, int row) const;
+
     PageGrid pageGrid{};
     PageGrid secondGrid{};
     int textColumn = 0;
@@ -42,6 +84,13 @@ public:
     bool pageEmpty = true;
 
 private:
+    // Prepares and draws one character into nextScreen and copies its cell
+    // to the display picture (the caller presents).
+    void drawCell(std::string_view bytes, int column, int row);
+    void storeChar(std::string_view bytes, int column, int row);
+    void newPageFullScreen();
+    void newPageWindow();
+
     Engine& engine_;
 };
 
