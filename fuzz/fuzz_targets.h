@@ -32,6 +32,10 @@ void assignmentsAndConditions(Bytes data);
 // what follows a 0x1E byte is the game's definition.
 void scriptRun(Bytes data);
 
+// The choice lines of `select` and `clickmap`, and the regions of a click map
+// (the bytes as a script and as the "map" definition).
+void choices(Bytes data);
+
 struct Target {
     std::string_view name; // also the folder of its corpus under fuzz/corpus/
     void (*run)(Bytes data);

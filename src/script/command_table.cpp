@@ -18,7 +18,7 @@ const std::array<CommandRow, kCommandCount> kCommandTable = {{
     {"go ", 4, kGoOn, &C::go},
     {"clrb", 6, kGoOn, &C::clrb},
     {"select", 0, kEnd, &C::select},
-    {"clickmap ", 10, kEnd, &C::pendingScreen},
+    {"clickmap ", 10, kEnd, &C::clickmap},
     {"switch", 8, kEnd, &C::runSwitch},
     {"chain ", 7, kEnd, &C::chain},
     {"wait_v_end", 0, kEnd, &C::waitVoiceEnd},

@@ -5,6 +5,7 @@
 #include "core/numbers.h"
 #include "core/sjis.h"
 #include "script/registers.h"
+#include "shell/activities.h"
 #include "shell/engine.h"
 
 namespace veskar {
@@ -31,8 +32,8 @@ bool Commands::effectCut() const { return engine_.run.SkipActive && engine_.sett
 // ones (special, se, effect) give the same result when skipped.
 Flow Commands::accepted(const CommandCall& call) { return call.row.result; }
 
-// PENDING(choices, saves, selection tree): clickmap, load, seltree and save
-// open their screens here.
+// PENDING(saves, selection tree): load, seltree and save open their screens
+// here.
 Flow Commands::pendingScreen(const CommandCall&) {
     engine_.input.StopSkipAndAuto(false);
     return Flow::EndStep;
@@ -238,7 +239,14 @@ Flow Commands::backto(const CommandCall&) {
 Flow Commands::select(const CommandCall&) {
     engine_.input.StopSkipAndAuto(false);
     engine_.interp.requestLine();
-    // PENDING(choices): the choice itself is shown here.
+    engine_.choices.runSelect();
+    return Flow::EndStep;
+}
+
+Flow Commands::clickmap(const CommandCall& call) {
+    engine_.input.StopSkipAndAuto(false);
+    engine_.interp.requestLine();
+    engine_.choices.runClickmap(call.args);
     return Flow::EndStep;
 }
 
@@ -369,10 +377,10 @@ Flow Commands::cgfull(const CommandCall&) {
 }
 
 // --- Operations of subsystems that are not built yet --------------------------
-void Commands::endSceneReplay() {}                          // PENDING(gallery, recollection)
-void Commands::resetSpriteMovers() {}                       // PENDING(effects): `sprmv INIT`
-void Commands::saveGlobalData() {}                          // PENDING(saves)
-void Commands::DrawQuickBar() {}                            // PENDING(quick-button bar)
+void Commands::endSceneReplay() {}    // PENDING(gallery, recollection)
+void Commands::resetSpriteMovers() {} // PENDING(effects): `sprmv INIT`
+void Commands::saveGlobalData() {}    // PENDING(saves)
+void Commands::DrawQuickBar() { engine_.input.activities().DrawQuickBar(0); }
 void Commands::showNameEntry() {}                           // PENDING(name entry)
 void Commands::markGallerySeen() {}                         // PENDING(gallery)
 void Commands::recordRecollectionStart(std::string_view) {} // PENDING(recollection)

@@ -39,13 +39,14 @@ constexpr int kClickHook = 56;          // S056: what a click does before anythi
 constexpr int kMusicOnce = 57;          // S057: the next piece plays once, without its loop
 constexpr int kQuickSkipLit = 60;       // S060: quick-bar skip button highlight
 constexpr int kQuickAutoLit = 61;       // S061: quick-bar auto button highlight
+constexpr int kQuickLogLit = 65;        // S065: quick-bar log button highlight
 constexpr int kSlotX = 80;              // S080 ... S089: line-up slot centres
 constexpr int kSlotY = 90;              // S090 ... S099: line-up slot tops
 constexpr int kClearCount = 100;        // S100: how often the game was cleared
 constexpr int kFullScreenText = 150;    // S150: full-screen text mode
 constexpr int kRecollectionState = 151; // S151: recollection recording state
-constexpr int kRecollectionStep = 152;  // S152: recollection replay position
-constexpr int kRecollectionMark = 153;  // S153: recollection recording mark
+constexpr int kRecollectionStep = 152;  // S152: choices recorded for the recollection scene
+constexpr int kRecollectionMark = 153;  // S153: choices a recollection replay has taken again
 
 // Registers cleared at start-up before the definition is read (S000 ... S199).
 constexpr int kStartupCleared = 200;

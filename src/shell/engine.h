@@ -18,6 +18,7 @@
 #include "graphics/scene.h"
 #include "graphics/screen_update.h"
 #include "platform/host.h"
+#include "script/choices.h"
 #include "script/interpreter.h"
 #include "script/variables.h"
 #include "shell/game_definition.h"
@@ -90,6 +91,7 @@ public:
     void wheel(int delta, Point position) { input.wheel(delta, position); }
     void keyDown(int key) { input.keyDown(key); }
     void keyUp(int key) { input.keyUp(key); }
+    void keyPress(int character) { input.keyPress(character); }
 
     // Tool-strip buttons: "終了", "読込", "記録", "設定".
     void toolQuit() { input.toolQuit(); }
@@ -133,6 +135,7 @@ public:
     MessageWindow window;
     TextLayout layout;
     Input input{*this};
+    Choices choices{*this};
     Sound sound{*this};
     Music music{*this};
     Movie movie{*this};

@@ -64,7 +64,11 @@ void Engine::Timer1Timer() {
     // PENDING(effects): the effect tick.
     if (run.ScreenMode == screen_mode::kRecollection) return; // PENDING(recollection): its tick
     if (run.BacklogOpen || run.Busy || run.ScreenMode != screen_mode::kPlay) return;
-    if (run.ChoiceMode != 0 && run.ConfirmKind == 0) return; // PENDING(choices): the choice tick
+    input.UpdateCommandAvailability();
+    if (run.ChoiceMode != 0 && run.ConfirmKind == 0) {
+        choices.choiceTick();
+        return;
+    }
 
     const bool voicePlaying = sound.IsVoicePlaying();
     if (!voicePlaying) run.WaitVoice = false;

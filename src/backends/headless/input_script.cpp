@@ -72,6 +72,21 @@ bool toButton(const std::string& name, MouseButton& button) {
 
 } // namespace
 
+int typedCharacter(int key) {
+    if (key >= 'A' && key <= 'Z') return key - 'A' + 'a';
+    if (key >= '0' && key <= '9') return key;
+    switch (key) {
+    case keys::Return:
+    case keys::Backspace:
+    case keys::Escape:
+    case keys::Tab:
+    case keys::Space:
+        return key;
+    default:
+        return 0;
+    }
+}
+
 std::expected<InputScript, std::string> parseInputScript(std::string_view text) {
     InputScript script;
     std::istringstream in{std::string(text)};
@@ -147,6 +162,13 @@ std::expected<InputScript, std::string> parseInputScript(std::string_view text) 
             e.kind = InputEvent::Kind::Wheel;
             e.delta = static_cast<int>(delta);
             if (!position(3)) return fail("expected x and y after the wheel delta");
+        } else if (kind == "menu") {
+            if (w.size() < 3) return fail("expected the caption of a menu item after 'menu'");
+            std::string caption = w[2];
+            for (std::size_t i = 3; i < w.size(); ++i)
+                caption += " " + w[i];
+            script.menuPicks.push_back({e.time, caption});
+            continue;
         } else if (kind == "close") {
             if (w.size() != 2) return fail("'close' takes nothing more");
             e.kind = InputEvent::Kind::Close;

@@ -10,6 +10,9 @@
 //                               Left, Right, PageUp, PageDown, Home, End, F1-F12
 //   800 wheel -120 400 300      wheel turned (negative: towards the player)
 //   1000 close                  the player closes the window
+//   1200 menu スキップ          the first popup menu shown from then on picks the
+//                               item with this caption (UTF-8); a menu with no
+//                               pick stays open until the next click
 //   answer cancel               the next message box or dialog is answered so
 //                               (ok, cancel, yes, no); answers are used in order
 
@@ -34,10 +37,21 @@ struct InputEvent {
     int delta = 0;
 };
 
+// An item to pick in a popup menu shown at or after `time`.
+struct MenuPick {
+    std::uint32_t time = 0;
+    std::string caption; // UTF-8
+};
+
 struct InputScript {
     std::vector<InputEvent> events; // sorted by time, file order kept for equal times
     std::vector<MessageAnswer> answers;
+    std::vector<MenuPick> menuPicks; // in file order
 };
+
+// The character a key types when pressed without modifiers, or 0 (Return,
+// Backspace, Escape, Tab, Space, letters in lower case, digits).
+int typedCharacter(int key);
 
 // Errors name the line: "line 3: unknown event 'clack'".
 std::expected<InputScript, std::string> parseInputScript(std::string_view text);

@@ -26,6 +26,7 @@ void DesktopSession::wire() {
     window_.onConfig = [&d] { d.dispatch([](Engine& e) { e.toolConfig(); }); };
     window_.onKeyDown = [&d](int key) { d.dispatch([key](Engine& e) { e.keyDown(key); }); };
     window_.onKeyUp = [&d](int key) { d.dispatch([key](Engine& e) { e.keyUp(key); }); };
+    window_.onKeyPress = [&d](int c) { d.dispatch([c](Engine& e) { e.keyPress(c); }); };
     window_.onCloseQuery = [&d] {
         bool allowed = false; // a query that failed keeps the game running
         d.dispatch([&allowed](Engine& e) { allowed = e.FormCloseQuery(); });

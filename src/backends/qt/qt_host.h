@@ -48,6 +48,11 @@ public:
     Point screenSize() override;
     bool enterFullScreen(int mode) override;
     void leaveFullScreen() override;
+    MenuChoice popupMenu(const std::vector<MenuItem>& items, MenuPlace place, Point at) override;
+    void setToolStrip(const ToolStripState& state) override;
+    void showToolStripInFullScreen(bool shown) override;
+    void setCursorPosition(Point gamePoint) override;
+    void setCursorShape(int shape) override;
 
     // An error that escaped an engine handler (UTF-8 or plain ASCII text).
     void showError(const std::string& message);
