@@ -129,8 +129,8 @@ void Choices::setUpWindowBars() {
     for (int n = 0; n < st_.choiceCount; ++n)
         longest = std::max(longest, st_.choiceText[n].size());
     // The wide bars exist only in games that ask for them (SELECT_EXPAND).
-    const bool wide =
-        d.SELECT_EXPAND != 0 && static_cast<std::int64_t>(longest) >= 2 * static_cast<std::int64_t>(d.SELECT_EXPAND);
+    const bool wide = d.SELECT_EXPAND != 0 &&
+                      static_cast<std::int64_t>(longest) >= 2 * static_cast<std::int64_t>(d.SELECT_EXPAND);
     const Picture& bar = wide ? pics.sys_sww : pics.sys_sw;
     const Picture& lit = wide ? pics.sys_sww2 : pics.sys_sw2;
     st_.choiceBarWidth = bar.width();
@@ -160,7 +160,8 @@ int Choices::choiceAt(Point p) const {
         const int pitch = engine_.definition.SELECT_Y_PITCH;
         const int w = st_.choiceBarWidth;
         const std::int64_t bottom = st_.choiceListTop + static_cast<std::int64_t>(pitch) * st_.choiceCount;
-        if (pitch <= 0 || !(400 - w / 2 < p.x && p.x < 400 + w / 2) || !(st_.choiceListTop < p.y && p.y < bottom))
+        if (pitch <= 0 || !(400 - w / 2 < p.x && p.x < 400 + w / 2) ||
+            !(st_.choiceListTop < p.y && p.y < bottom))
             return 0;
         return (p.y - st_.choiceListTop) / pitch + 1;
     }
@@ -250,8 +251,8 @@ void Choices::choose(MouseButton) {
         const ChoiceRect& r = st_.choiceRect[st_.hoverIndex - 1];
         if (S.S(reg::kSecondParts) == 1) {
             const Rect area = toRect(r);
-            engine_.pictures.nextScreen.copyFrom(engine_.pictures.secondPartsSheet, area.x, area.y, area.width,
-                                                 area.height, area.x, area.y);
+            engine_.pictures.nextScreen.copyFrom(engine_.pictures.secondPartsSheet, area.x, area.y,
+                                                 area.width, area.height, area.x, area.y);
             engine_.screen.showArea(engine_.pictures.secondPartsSheet, area);
         } else {
             engine_.screen.show(engine_.pictures.nextScreen);

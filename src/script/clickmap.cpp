@@ -21,7 +21,8 @@ void Choices::runClickmap(std::string_view name) {
         ++end;
     name = name.substr(0, end);
     regions_.clear();
-    if (engine_.scripts.LoadDefinition("map")) regions_ = readClickmapRegions(engine_.scripts.definitionText(), name);
+    if (engine_.scripts.LoadDefinition("map"))
+        regions_ = readClickmapRegions(engine_.scripts.definitionText(), name);
     st_.choiceCount = static_cast<int>(regions_.size());
     for (int j = 0; j < st_.choiceCount; ++j) {
         const ClickmapRegion& region = regions_[static_cast<std::size_t>(j)];

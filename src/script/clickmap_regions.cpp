@@ -62,7 +62,9 @@ ClickmapRegion parseRegion(std::string_view line) {
 
     if (!name.empty() && name[0] == '$') {
         region.colourKeyed = true;
-        const auto digit = [&](std::size_t i) { return static_cast<std::uint32_t>(hexDigit(i < name.size() ? name[i] : '0')); };
+        const auto digit = [&](std::size_t i) {
+            return static_cast<std::uint32_t>(hexDigit(i < name.size() ? name[i] : '0'));
+        };
         region.keyColour = digit(1) * 0x100000u + digit(2) * 0x1000u + digit(3) * 0x10u;
         region.cursor = at(0);
         return region;

@@ -42,14 +42,14 @@ CommandAvailability computeCommandAvailability(bool commandsLocked, int saveLoad
 
 std::string_view contextItemCaption(ContextItem item) {
     static constexpr std::array<std::string_view, kContextItems> kCaptions{
-        "自動送り", "スキップ", "ログ",  "ウィンドウ消去", "直前の音声を再生", "クイックロード",
-        "クイックセーブ", "ロード", "セーブ", "設定", "タイトルへ戻る", "終了"};
+        "自動送り",       "スキップ", "ログ",   "ウィンドウ消去", "直前の音声を再生", "クイックロード",
+        "クイックセーブ", "ロード",   "セーブ", "設定",           "タイトルへ戻る",   "終了"};
     return kCaptions[static_cast<std::size_t>(item)];
 }
 
 std::string_view toolItemCaption(ToolItem item) {
-    static constexpr std::array<std::string_view, 4> kCaptions{"タイトルへ戻る", "ゲーム終了", "シーンスキップ",
-                                                               "シーン選択に戻る"};
+    static constexpr std::array<std::string_view, 4> kCaptions{"タイトルへ戻る", "ゲーム終了",
+                                                               "シーンスキップ", "シーン選択に戻る"};
     return kCaptions[static_cast<std::size_t>(item)];
 }
 

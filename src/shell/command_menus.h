@@ -12,18 +12,18 @@ namespace veskar {
 
 // The items of the context menu, in the order the player sees them.
 enum class ContextItem {
-    Auto,          // "自動送り"
-    Skip,          // "スキップ"
-    Log,           // "ログ"
-    HideWindow,    // "ウィンドウ消去"
-    ReplayVoice,   // "直前の音声を再生"
-    QuickLoad,     // "クイックロード"
-    QuickSave,     // "クイックセーブ"
-    Load,          // "ロード"
-    Save,          // "セーブ"
-    Settings,      // "設定"
-    Title,         // "タイトルへ戻る"
-    Quit,          // "終了"
+    Auto,        // "自動送り"
+    Skip,        // "スキップ"
+    Log,         // "ログ"
+    HideWindow,  // "ウィンドウ消去"
+    ReplayVoice, // "直前の音声を再生"
+    QuickLoad,   // "クイックロード"
+    QuickSave,   // "クイックセーブ"
+    Load,        // "ロード"
+    Save,        // "セーブ"
+    Settings,    // "設定"
+    Title,       // "タイトルへ戻る"
+    Quit,        // "終了"
 };
 constexpr int kContextItems = 12;
 

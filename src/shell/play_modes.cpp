@@ -74,8 +74,8 @@ void Input::RightClickAction() {
     case 0: {
         UpdateCommandAvailability();
         MenuShown = true;
-        const MenuChoice choice =
-            engine_.host.popupMenu(contextMenuItems(allowed_), MenuPlace::AtPoint, {pointer_.x + 16, pointer_.y});
+        const MenuChoice choice = engine_.host.popupMenu(contextMenuItems(allowed_), MenuPlace::AtPoint,
+                                                         {pointer_.x + 16, pointer_.y});
         if (choice.index >= 0 && choice.index < kContextItems)
             chooseContextItem(static_cast<ContextItem>(choice.index));
         else if (choice.dismissed)

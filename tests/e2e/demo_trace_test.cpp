@@ -75,8 +75,8 @@ struct Branch {
     std::array<std::pair<int, int>, 3> points;
 };
 constexpr Branch kBranches[] = {
-    {"first", {{{400, 175}, {630, 200}, {680, 340}}}},
-    {"second", {{{400, 222}, {200, 380}, {650, 370}}}},
+    {"first", {{{400, 175}, {700, 250}, {600, 340}}}},
+    {"second", {{{400, 222}, {170, 100}, {600, 370}}}},
 };
 
 // Moves to each point in turn and clicks there, every 300 ms: a click that

@@ -164,8 +164,9 @@ TEST(Select, ThreeBarsAroundTheirPositionAndTheChosenBody) {
         Point p;
         int expected;
     };
-    for (const Hover h : {Hover{{400, 240}, 0}, Hover{{400, 241}, 1}, Hover{{400, 280}, 2}, Hover{{400, 359}, 3},
-                          Hover{{400, 360}, 0}, Hover{{300, 300}, 0}, Hover{{301, 300}, 2}}) {
+    for (const Hover h :
+         {Hover{{400, 240}, 0}, Hover{{400, 241}, 1}, Hover{{400, 280}, 2}, Hover{{400, 359}, 3},
+          Hover{{400, 360}, 0}, Hover{{300, 300}, 0}, Hover{{301, 300}, 2}}) {
         game.e().mouseMove(h.p);
         EXPECT_EQ(st.hoverIndex, h.expected) << h.p.x << "," << h.p.y;
     }

@@ -117,75 +117,130 @@ void runCases(const std::vector<RouteCase>& cases) {
 
 TEST(InputRouting, MouseDownGoesToTheFirstActivityThatOwnsIt) {
     runCases({
-        {"the click hook 66 ignores every click", [](Engine& e, auto&) {
+        {"the click hook 66 ignores every click",
+         [](Engine& e, auto&) {
              S(e, reg::kClickHook) = 66;
              e.run.ClickWaitKind = 1;
-         }, left(5, 5), {}, [](Engine& e) { EXPECT_EQ(e.run.ClickWaitKind, 1); }},
-        {"the click hook 56 returns to the title", [](Engine& e, auto&) {
+         },
+         left(5, 5),
+         {},
+         [](Engine& e) { EXPECT_EQ(e.run.ClickWaitKind, 1); }},
+        {"the click hook 56 returns to the title",
+         [](Engine& e, auto&) {
              S(e, reg::kClickHook) = 56;
              e.run.WaitPasses = 9;
-         }, left(5, 5), {"returnToTitle"}, [](Engine& e) {
+         },
+         left(5, 5),
+         {"returnToTitle"},
+         [](Engine& e) {
              EXPECT_EQ(S(e, reg::kClickHook), 0);
              EXPECT_EQ(e.run.WaitPasses, 0);
          }},
-        {"the click hook 56 lets a right click through", [](Engine& e, auto&) { S(e, reg::kClickHook) = 56; },
-         right, {}, [](Engine& e) { EXPECT_EQ(S(e, reg::kClickHook), 56); }},
+        {"the click hook 56 lets a right click through",
+         [](Engine& e, auto&) { S(e, reg::kClickHook) = 56; },
+         right,
+         {},
+         [](Engine& e) { EXPECT_EQ(S(e, reg::kClickHook), 56); }},
         {"the simple settings screen comes before an effect",
          [](Engine& e, RecordingActivities& f) {
              f.simpleScreen = true;
              e.run.InEffect = true;
-         }, left(7, 8), {"SimpleScreenMouseDown left 7,8"},
+         },
+         left(7, 8),
+         {"SimpleScreenMouseDown left 7,8"},
          [](Engine& e) { EXPECT_EQ(e.run.EffectInterrupt, 0); }},
-        {"a click cuts an effect short", [](Engine& e, auto&) { e.run.InEffect = true; }, left(1, 1), {},
+        {"a click cuts an effect short",
+         [](Engine& e, auto&) { e.run.InEffect = true; },
+         left(1, 1),
+         {},
          [](Engine& e) { EXPECT_EQ(e.run.EffectInterrupt, 1); }},
-        {"a confirmation takes the click", [](Engine& e, auto&) { e.run.ConfirmKind = 3; }, left(3, 4),
+        {"a confirmation takes the click",
+         [](Engine& e, auto&) { e.run.ConfirmKind = 3; },
+         left(3, 4),
          {"confirmMouseDown left 3,4"}},
-        {"busy: nothing", [](Engine& e, auto&) {
+        {"busy: nothing",
+         [](Engine& e, auto&) {
              e.run.Busy = 1;
              e.run.ClickWaitKind = 1;
-         }, left(1, 1), {}, [](Engine& e) { EXPECT_EQ(e.run.ClickWaitKind, 1); }},
-        {"the text log: a right click closes it", [](Engine& e, auto&) { e.run.BacklogOpen = true; }, right,
+         },
+         left(1, 1),
+         {},
+         [](Engine& e) { EXPECT_EQ(e.run.ClickWaitKind, 1); }},
+        {"the text log: a right click closes it",
+         [](Engine& e, auto&) { e.run.BacklogOpen = true; },
+         right,
          {"CloseTextLog"}},
-        {"the text log: a left click goes to it", [](Engine& e, auto&) { e.run.BacklogOpen = true; },
-         left(2, 3), {"TextLogMouseDown left 2,3"}},
-        {"the map", [](Engine& e, auto&) { e.run.ScreenMode = screen_mode::kMap; }, right, {"mapMouseDown right"}},
-        {"the gallery", [](Engine& e, auto&) { e.run.ScreenMode = screen_mode::kGallery; }, left(1, 1),
+        {"the text log: a left click goes to it",
+         [](Engine& e, auto&) { e.run.BacklogOpen = true; },
+         left(2, 3),
+         {"TextLogMouseDown left 2,3"}},
+        {"the map",
+         [](Engine& e, auto&) { e.run.ScreenMode = screen_mode::kMap; },
+         right,
+         {"mapMouseDown right"}},
+        {"the gallery",
+         [](Engine& e, auto&) { e.run.ScreenMode = screen_mode::kGallery; },
+         left(1, 1),
          {"galleryMouseDown"}},
-        {"the staff roll", [](Engine& e, auto&) { e.run.ScreenMode = screen_mode::kStaffRoll; }, left(1, 1),
+        {"the staff roll",
+         [](Engine& e, auto&) { e.run.ScreenMode = screen_mode::kStaffRoll; },
+         left(1, 1),
          {"staffRollMouseDown"}},
-        {"the recollection", [](Engine& e, auto&) { e.run.ScreenMode = screen_mode::kRecollection; },
-         left(1, 1), {"recollectionMouseDown"}},
-        {"the roll takes no clicks", [](Engine& e, auto&) { e.run.ScreenMode = screen_mode::kRoll; }, left(1, 1),
+        {"the recollection",
+         [](Engine& e, auto&) { e.run.ScreenMode = screen_mode::kRecollection; },
+         left(1, 1),
+         {"recollectionMouseDown"}},
+        {"the roll takes no clicks",
+         [](Engine& e, auto&) { e.run.ScreenMode = screen_mode::kRoll; },
+         left(1, 1),
          {}},
-        {"page recall: a right click leaves", [](Engine& e, auto&) { e.run.ScreenMode = screen_mode::kPageRecall; },
-         right, {"ClosePageRecall"}},
+        {"page recall: a right click leaves",
+         [](Engine& e, auto&) { e.run.ScreenMode = screen_mode::kPageRecall; },
+         right,
+         {"ClosePageRecall"}},
         {"page recall: a left click goes to the quick bar",
-         [](Engine& e, auto&) { e.run.ScreenMode = screen_mode::kPageRecall; }, left(9, 9),
+         [](Engine& e, auto&) { e.run.ScreenMode = screen_mode::kPageRecall; },
+         left(9, 9),
          {"QuickBarClick 9,9"}},
-        {"a click during a pass wait only ends the wait", [](Engine& e, auto&) {
+        {"a click during a pass wait only ends the wait",
+         [](Engine& e, auto&) {
              e.run.WaitPasses = -1;
              e.run.ClickWaitKind = 1;
-         }, left(1, 1), {}, [](Engine& e) {
+         },
+         left(1, 1),
+         {},
+         [](Engine& e) {
              EXPECT_EQ(e.run.WaitPasses, 0);
              EXPECT_EQ(S(e, reg::kWaitClicked), 1);
              EXPECT_EQ(e.run.ClickWaitKind, 1);
          }},
-        {"a click in skip mode ends it and goes no further", [](Engine& e, auto&) {
+        {"a click in skip mode ends it and goes no further",
+         [](Engine& e, auto&) {
              e.run.SkipActive = true;
              e.run.ClickWaitKind = 1;
-         }, left(1, 1), {}, [](Engine& e) {
+         },
+         left(1, 1),
+         {},
+         [](Engine& e) {
              EXPECT_FALSE(e.run.SkipActive);
              EXPECT_EQ(e.run.ClickWaitKind, 1);
          }},
-        {"a left click releases the page wait", [](Engine& e, auto&) { e.run.ClickWaitKind = 1; }, left(4, 4),
-         {"QuickBarClick 4,4"}, [](Engine& e) {
+        {"a left click releases the page wait",
+         [](Engine& e, auto&) { e.run.ClickWaitKind = 1; },
+         left(4, 4),
+         {"QuickBarClick 4,4"},
+         [](Engine& e) {
              EXPECT_EQ(e.run.ClickWaitKind, 0);
              EXPECT_EQ(e.run.ClickGuard, 5);
          }},
-        {"the quick bar may take the click first", [](Engine& e, RecordingActivities& f) {
+        {"the quick bar may take the click first",
+         [](Engine& e, RecordingActivities& f) {
              e.run.ClickWaitKind = 1;
              f.quickBarTakesClicks = true;
-         }, left(4, 4), {"QuickBarClick 4,4"}, [](Engine& e) { EXPECT_EQ(e.run.ClickWaitKind, 1); }},
+         },
+         left(4, 4),
+         {"QuickBarClick 4,4"},
+         [](Engine& e) { EXPECT_EQ(e.run.ClickWaitKind, 1); }},
     });
 }
 
@@ -195,122 +250,229 @@ TEST(InputRouting, AutoModeAndItsSpeedBar) {
         e.run.AutoCountdown = 0;
     };
     runCases({
-        {"the plus button", autoOn, left(780, 570), {}, [](Engine& e) {
+        {"the plus button",
+         autoOn,
+         left(780, 570),
+         {},
+         [](Engine& e) {
              EXPECT_EQ(S(e, reg::kAutoLevel), 9);
              EXPECT_EQ(S(e, reg::kLastAutoLevel), 9);
          }},
-        {"the minus button", autoOn, left(780, 430), {}, [](Engine& e) { EXPECT_EQ(S(e, reg::kAutoLevel), 7); }},
-        {"the gauge", autoOn, left(800, 437 + 8 * 5), {}, [](Engine& e) { EXPECT_EQ(S(e, reg::kAutoLevel), 6); }},
-        {"the gap between the minus button and the gauge is an ordinary click", autoOn, left(780, 436),
-         {"QuickBarClick 780,436"}, [](Engine& e) {
+        {"the minus button",
+         autoOn,
+         left(780, 430),
+         {},
+         [](Engine& e) { EXPECT_EQ(S(e, reg::kAutoLevel), 7); }},
+        {"the gauge",
+         autoOn,
+         left(800, 437 + 8 * 5),
+         {},
+         [](Engine& e) { EXPECT_EQ(S(e, reg::kAutoLevel), 6); }},
+        {"the gap between the minus button and the gauge is an ordinary click",
+         autoOn,
+         left(780, 436),
+         {"QuickBarClick 780,436"},
+         [](Engine& e) {
              EXPECT_EQ(S(e, reg::kAutoLevel), 8);
              EXPECT_TRUE(e.interp.TextHurry);
          }},
-        {"a left click during a countdown turns the page at the next tick", [](Engine& e, auto&) {
+        {"a left click during a countdown turns the page at the next tick",
+         [](Engine& e, auto&) {
              S(e, reg::kAutoLevel) = 8;
              e.run.AutoCountdown = 30;
-         }, left(100, 100), {"QuickBarClick 100,100"}, [](Engine& e) { EXPECT_EQ(e.run.AutoCountdown, 1); }},
-        {"a right click ends auto mode", autoOn, right, {}, [](Engine& e) {
+         },
+         left(100, 100),
+         {"QuickBarClick 100,100"},
+         [](Engine& e) { EXPECT_EQ(e.run.AutoCountdown, 1); }},
+        {"a right click ends auto mode",
+         autoOn,
+         right,
+         {},
+         [](Engine& e) {
              EXPECT_EQ(S(e, reg::kAutoLevel), 0);
              EXPECT_EQ(S(e, reg::kQuickAutoLit), 0);
          }},
-        {"with the window hidden the bar is not there", [](Engine& e, auto&) {
+        {"with the window hidden the bar is not there",
+         [](Engine& e, auto&) {
              S(e, reg::kAutoLevel) = 8;
              e.run.WindowShown = false;
              e.run.ClickWaitKind = 1;
-         }, left(780, 570), {"QuickBarClick 780,570"}, [](Engine& e) { EXPECT_EQ(S(e, reg::kAutoLevel), 8); }},
+         },
+         left(780, 570),
+         {"QuickBarClick 780,570"},
+         [](Engine& e) { EXPECT_EQ(S(e, reg::kAutoLevel), 8); }},
     });
 }
 
 TEST(InputRouting, KeysAndTheWheel) {
     runCases({
-        {"Ctrl starts skip mode and ends auto mode", [](Engine& e, auto&) { S(e, reg::kAutoLevel) = 3; },
-         keyDown(keys::Control), {}, [](Engine& e) {
+        {"Ctrl starts skip mode and ends auto mode",
+         [](Engine& e, auto&) { S(e, reg::kAutoLevel) = 3; },
+         keyDown(keys::Control),
+         {},
+         [](Engine& e) {
              EXPECT_TRUE(e.run.SkipActive);
              EXPECT_EQ(S(e, reg::kQuickSkipLit), 2);
              EXPECT_EQ(S(e, reg::kAutoLevel), 0);
          }},
-        {"a repeat of Ctrl switches skip mode off again", [](Engine& e, auto&) { e.run.SkipActive = true; },
-         keyDown(keys::Control), {}, [](Engine& e) { EXPECT_FALSE(e.run.SkipActive); }},
-        {"releasing Ctrl ends skip mode", [](Engine& e, auto&) { e.run.SkipActive = true; },
-         [](Engine& e) { e.keyUp(keys::Control); }, {}, [](Engine& e) { EXPECT_FALSE(e.run.SkipActive); }},
-        {"Shift switches auto mode on at the last level", [](Engine& e, auto&) { S(e, reg::kLastAutoLevel) = 0; },
-         keyDown(keys::Shift), {}, [](Engine& e) { EXPECT_EQ(S(e, reg::kAutoLevel), 4); }},
-        {"with CS_SWAP Shift skips", [](Engine& e, auto&) { e.settings.CS_SWAP = 1; }, keyDown(keys::Shift), {},
+        {"a repeat of Ctrl switches skip mode off again",
+         [](Engine& e, auto&) { e.run.SkipActive = true; },
+         keyDown(keys::Control),
+         {},
+         [](Engine& e) { EXPECT_FALSE(e.run.SkipActive); }},
+        {"releasing Ctrl ends skip mode",
+         [](Engine& e, auto&) { e.run.SkipActive = true; },
+         [](Engine& e) { e.keyUp(keys::Control); },
+         {},
+         [](Engine& e) { EXPECT_FALSE(e.run.SkipActive); }},
+        {"Shift switches auto mode on at the last level",
+         [](Engine& e, auto&) { S(e, reg::kLastAutoLevel) = 0; },
+         keyDown(keys::Shift),
+         {},
+         [](Engine& e) { EXPECT_EQ(S(e, reg::kAutoLevel), 4); }},
+        {"with CS_SWAP Shift skips",
+         [](Engine& e, auto&) { e.settings.CS_SWAP = 1; },
+         keyDown(keys::Shift),
+         {},
          [](Engine& e) { EXPECT_TRUE(e.run.SkipActive); }},
-        {"with CS_SWAP Ctrl switches auto mode", [](Engine& e, auto&) {
+        {"with CS_SWAP Ctrl switches auto mode",
+         [](Engine& e, auto&) {
              e.settings.CS_SWAP = 1;
              S(e, reg::kLastAutoLevel) = 7;
-         }, keyDown(keys::Control), {}, [](Engine& e) {
+         },
+         keyDown(keys::Control),
+         {},
+         [](Engine& e) {
              EXPECT_FALSE(e.run.SkipActive);
              EXPECT_EQ(S(e, reg::kAutoLevel), 7);
          }},
-        {"Space with a stored level of 0 starts at 4", [](Engine& e, auto&) { S(e, reg::kLastAutoLevel) = 0; },
-         press(keys::Space), {}, [](Engine& e) { EXPECT_EQ(S(e, reg::kAutoLevel), 4); }},
-        {"Space with a stored level of 17 starts at 4", [](Engine& e, auto&) { S(e, reg::kLastAutoLevel) = 17; },
-         press(keys::Space), {}, [](Engine& e) { EXPECT_EQ(S(e, reg::kAutoLevel), 4); }},
-        {"Space switches auto mode off and keeps its level", [](Engine& e, auto&) { S(e, reg::kAutoLevel) = 9; },
-         press(keys::Space), {}, [](Engine& e) {
+        {"Space with a stored level of 0 starts at 4",
+         [](Engine& e, auto&) { S(e, reg::kLastAutoLevel) = 0; },
+         press(keys::Space),
+         {},
+         [](Engine& e) { EXPECT_EQ(S(e, reg::kAutoLevel), 4); }},
+        {"Space with a stored level of 17 starts at 4",
+         [](Engine& e, auto&) { S(e, reg::kLastAutoLevel) = 17; },
+         press(keys::Space),
+         {},
+         [](Engine& e) { EXPECT_EQ(S(e, reg::kAutoLevel), 4); }},
+        {"Space switches auto mode off and keeps its level",
+         [](Engine& e, auto&) { S(e, reg::kAutoLevel) = 9; },
+         press(keys::Space),
+         {},
+         [](Engine& e) {
              EXPECT_EQ(S(e, reg::kAutoLevel), 0);
              EXPECT_EQ(S(e, reg::kLastAutoLevel), 9);
          }},
-        {"Return clicks where the pointer last was", [](Engine& e, RecordingActivities& f) {
+        {"Return clicks where the pointer last was",
+         [](Engine& e, RecordingActivities& f) {
              e.mouseMove({30, 40});
              f.quickBarTakesClicks = true;
-         }, press(keys::Return), {"QuickBarClick 30,40", "QuickBarRelease"}},
-        {"z clicks too", [](Engine& e, auto&) { e.run.ClickWaitKind = 1; }, press('z'),
-         {"QuickBarClick 0,0", "QuickBarRelease"}, [](Engine& e) { EXPECT_EQ(e.run.ClickWaitKind, 0); }},
-        {"with S000 = 1, L opens the load list", [](Engine& e, auto&) { S(e, reg::kSaveLoadRestriction) = 1; },
-         press('l'), {"openSaveLoadList 0"}},
-        {"with S000 = 1, S does nothing", [](Engine& e, auto&) { S(e, reg::kSaveLoadRestriction) = 1; },
-         press('S'), {}},
-        {"with S000 = 1, Q does nothing", [](Engine& e, auto&) { S(e, reg::kSaveLoadRestriction) = 1; },
-         press('q'), {}},
-        {"with S028 = 0, S does nothing", [](Engine& e, auto&) { S(e, reg::kSavingAllowed) = 0; }, press('s'), {}},
-        {"S opens the save list", [](Engine& e, auto&) { S(e, reg::kSavingAllowed) = 1; }, press('s'),
+         },
+         press(keys::Return),
+         {"QuickBarClick 30,40", "QuickBarRelease"}},
+        {"z clicks too",
+         [](Engine& e, auto&) { e.run.ClickWaitKind = 1; },
+         press('z'),
+         {"QuickBarClick 0,0", "QuickBarRelease"},
+         [](Engine& e) { EXPECT_EQ(e.run.ClickWaitKind, 0); }},
+        {"with S000 = 1, L opens the load list",
+         [](Engine& e, auto&) { S(e, reg::kSaveLoadRestriction) = 1; },
+         press('l'),
+         {"openSaveLoadList 0"}},
+        {"with S000 = 1, S does nothing",
+         [](Engine& e, auto&) { S(e, reg::kSaveLoadRestriction) = 1; },
+         press('S'),
+         {}},
+        {"with S000 = 1, Q does nothing",
+         [](Engine& e, auto&) { S(e, reg::kSaveLoadRestriction) = 1; },
+         press('q'),
+         {}},
+        {"with S028 = 0, S does nothing",
+         [](Engine& e, auto&) { S(e, reg::kSavingAllowed) = 0; },
+         press('s'),
+         {}},
+        {"S opens the save list",
+         [](Engine& e, auto&) { S(e, reg::kSavingAllowed) = 1; },
+         press('s'),
          {"openSaveLoadList 1"}},
-        {"Backspace opens the text log", nothing, press(keys::Backspace), {"OpenTextLog"},
+        {"Backspace opens the text log",
+         nothing,
+         press(keys::Backspace),
+         {"OpenTextLog"},
          [](Engine& e) { EXPECT_EQ(S(e, reg::kQuickLogLit), 1); }},
-        {"Backspace closes an open text log", [](Engine& e, auto&) { e.run.BacklogOpen = true; },
-         press(keys::Backspace), {"CloseTextLog"}},
-        {"keys wait while a confirmation is up", [](Engine& e, auto&) { e.run.ConfirmKind = 1; }, press('l'), {}},
+        {"Backspace closes an open text log",
+         [](Engine& e, auto&) { e.run.BacklogOpen = true; },
+         press(keys::Backspace),
+         {"CloseTextLog"}},
+        {"keys wait while a confirmation is up",
+         [](Engine& e, auto&) { e.run.ConfirmKind = 1; },
+         press('l'),
+         {}},
         {"C opens the settings", nothing, press('c'), {"OpenSettings"}},
         {"F3 presses the third quick-bar button", nothing, keyDown(keys::F1 + 2), {"QuickBarKey 3"}},
         {"Left looks back", nothing, keyDown(keys::Left), {"OpenPageRecall"}},
         {"Left does not look back during a background animation",
-         [](Engine&, RecordingActivities& f) { f.bgAnim = true; }, keyDown(keys::Left), {}},
+         [](Engine&, RecordingActivities& f) { f.bgAnim = true; },
+         keyDown(keys::Left),
+         {}},
         {"Left in page recall goes a page further back",
-         [](Engine& e, auto&) { e.run.ScreenMode = screen_mode::kPageRecall; }, keyDown(keys::Left),
+         [](Engine& e, auto&) { e.run.ScreenMode = screen_mode::kPageRecall; },
+         keyDown(keys::Left),
          {"PageRecallStep -1"}},
-        {"the wheel towards the screen looks back", nothing, [](Engine& e) { e.wheel(120, {}); },
+        {"the wheel towards the screen looks back",
+         nothing,
+         [](Engine& e) { e.wheel(120, {}); },
          {"OpenPageRecall"}},
-        {"or opens the text log", [](Engine& e, auto&) { e.settings.WHEEL_MODE = 1; },
-         [](Engine& e) { e.wheel(120, {}); }, {"OpenTextLog"}},
+        {"or opens the text log",
+         [](Engine& e, auto&) { e.settings.WHEEL_MODE = 1; },
+         [](Engine& e) { e.wheel(120, {}); },
+         {"OpenTextLog"}},
         {"the wheel towards the player does not", nothing, [](Engine& e) { e.wheel(-120, {}); }, {}},
-        {"the wheel in page recall steps", [](Engine& e, auto&) { e.run.ScreenMode = screen_mode::kPageRecall; },
-         [](Engine& e) { e.wheel(-120, {}); }, {"PageRecallStep -1"}},
-        {"the wheel scrolls an open text log", [](Engine& e, auto&) { e.run.BacklogOpen = true; },
-         [](Engine& e) { e.wheel(-240, {}); }, {"TextLogWheel -240"}},
+        {"the wheel in page recall steps",
+         [](Engine& e, auto&) { e.run.ScreenMode = screen_mode::kPageRecall; },
+         [](Engine& e) { e.wheel(-120, {}); },
+         {"PageRecallStep -1"}},
+        {"the wheel scrolls an open text log",
+         [](Engine& e, auto&) { e.run.BacklogOpen = true; },
+         [](Engine& e) { e.wheel(-240, {}); },
+         {"TextLogWheel -240"}},
     });
 }
 
 TEST(InputRouting, RightClickActionBySetting) {
     runCases({
-        {"RC_MODE 1 hides the window", [](Engine& e, auto&) {
+        {"RC_MODE 1 hides the window",
+         [](Engine& e, auto&) {
              e.settings.RC_MODE = 1;
              S(e, reg::kSavingAllowed) = 1;
-         }, right, {},
+         },
+         right,
+         {},
          [](Engine& e) { EXPECT_EQ(e.run.ScreenMode, screen_mode::kWindowHidden); }},
-        {"RC_MODE 2 skips", [](Engine& e, auto&) { e.settings.RC_MODE = 2; }, right, {},
+        {"RC_MODE 2 skips",
+         [](Engine& e, auto&) { e.settings.RC_MODE = 2; },
+         right,
+         {},
          [](Engine& e) { EXPECT_TRUE(e.run.SkipActive); }},
-        {"RC_MODE 3 switches auto mode on", [](Engine& e, auto&) {
+        {"RC_MODE 3 switches auto mode on",
+         [](Engine& e, auto&) {
              e.settings.RC_MODE = 3;
              S(e, reg::kLastAutoLevel) = 0;
-         }, right, {}, [](Engine& e) { EXPECT_EQ(S(e, reg::kAutoLevel), 5); }},
-        {"Tab acts as a right click", [](Engine& e, auto&) { e.settings.RC_MODE = 2; }, keyDown(keys::Tab), {},
+         },
+         right,
+         {},
+         [](Engine& e) { EXPECT_EQ(S(e, reg::kAutoLevel), 5); }},
+        {"Tab acts as a right click",
+         [](Engine& e, auto&) { e.settings.RC_MODE = 2; },
+         keyDown(keys::Tab),
+         {},
          [](Engine& e) { EXPECT_TRUE(e.run.SkipActive); }},
-        {"X acts as a right click", [](Engine& e, auto&) { e.settings.RC_MODE = 2; }, press('x'),
-         {"QuickBarRelease"}, [](Engine& e) { EXPECT_TRUE(e.run.SkipActive); }},
+        {"X acts as a right click",
+         [](Engine& e, auto&) { e.settings.RC_MODE = 2; },
+         press('x'),
+         {"QuickBarRelease"},
+         [](Engine& e) { EXPECT_TRUE(e.run.SkipActive); }},
     });
 }
 

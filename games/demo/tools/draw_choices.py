@@ -12,9 +12,9 @@ import draw_pictures as dp  # noqa: E402
 
 # Regions of the harbour map; the script's `map` section repeats them.
 MAP_REGIONS = {
-    "tower": (560, 60, 700, 330),
-    "boat": (90, 330, 300, 430),
-    "path": (330, 330, 520, 420),
+    "tower": (650, 90, 750, 400),
+    "moon": (110, 50, 230, 150),
+    "sea": (100, 360, 320, 420),
 }
 
 
