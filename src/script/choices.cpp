@@ -20,8 +20,6 @@ constexpr int kPointerBelowBarTop = 31;
 // sound when slot 7 names one.
 constexpr int kChooseSoundSwitchSlot = 7;
 constexpr int kChooseSoundSlot = 8;
-
-Rect toRect(const ChoiceRect& r) { return {r.x1, r.y1, r.x2 - r.x1, r.y2 - r.y1}; }
 } // namespace
 
 Choices::Choices(Engine& engine) : engine_(engine) {}
@@ -33,20 +31,20 @@ void Choices::clear() {
     st_.hoverIndex = 0;
 }
 
-// The accepted choices of the block after the command line, in order; a
-// choice whose condition fails leaves no gap.
+// A choice whose condition fails is left out without a gap.
 void Choices::collectChoices(bool clickmap) {
     auto& interp = engine_.interp;
     const std::span<const std::uint8_t> script(interp.MainScriptBuffer->data(),
                                                static_cast<std::size_t>(interp.state().scriptSize));
-    st_.choiceCount = 0;
+    st_.autoChoice = st_.autoTicks = 0;
+    int n = 0;
     for (const ChoiceLine& line : readChoiceLines(script, interp.state().readPos, clickmap)) {
-        if (st_.choiceCount >= kMaxChoices) break;
+        if (n >= kMaxChoices) break;
         if (!line.condition.empty() && !engine_.vars.evalCondition(line.condition)) continue;
-        const int n = st_.choiceCount++;
         switch (line.kind) {
         case ChoiceLine::Kind::Text:
-            st_.choiceText[n] = std::string(line.text);
+            // A click map's region keeps its name where the line gives no text.
+            if (!clickmap || !line.text.empty()) st_.choiceText[n] = std::string(line.text);
             break;
         case ChoiceLine::Kind::Slot:
             st_.choiceText[n] = interp.stringSlot(line.slot);
@@ -57,7 +55,9 @@ void Choices::collectChoices(bool clickmap) {
             break;
         }
         st_.choiceTarget[n] = line.bodyStart;
+        ++n;
     }
+    st_.choiceCount = clickmap ? std::max(st_.choiceCount, n) : n;
 }
 
 void Choices::runSelect() {
@@ -66,7 +66,6 @@ void Choices::runSelect() {
     run.Busy = 1;
     const bool fullScreen = engine_.vars.S(reg::kFullScreenText) == 1;
     run.ChoiceMode = fullScreen ? choice_mode::kFullScreen : choice_mode::kWindow;
-    st_.autoChoice = st_.autoTicks = 0;
     collectChoices(false);
     savedScreen_ = engine_.pictures.nextScreen;
     if (fullScreen)
@@ -172,8 +171,8 @@ int Choices::choiceAt(Point p) const {
 }
 
 void Choices::drawChoice(int index, bool highlighted) {
-    const ChoiceRect r = hoverArea(index);
-    engine_.screen.showArea(highlighted ? highlightScreen_ : engine_.pictures.nextScreen, toRect(r));
+    engine_.screen.showArea(highlighted ? highlightScreen_ : engine_.pictures.nextScreen,
+                            hoverArea(index).area());
 }
 
 void Choices::updateHover(Point p) {
@@ -250,7 +249,7 @@ void Choices::choose(MouseButton) {
     } else if (mode == choice_mode::kClickmap) {
         const ChoiceRect& r = st_.choiceRect[st_.hoverIndex - 1];
         if (S.S(reg::kSecondParts) == 1) {
-            const Rect area = toRect(r);
+            const Rect area = r.area();
             engine_.pictures.nextScreen.copyFrom(engine_.pictures.secondPartsSheet, area.x, area.y,
                                                  area.width, area.height, area.x, area.y);
             engine_.screen.showArea(engine_.pictures.secondPartsSheet, area);

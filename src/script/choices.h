@@ -32,6 +32,7 @@ constexpr int kTree = 6; // the selection tree
 struct ChoiceRect {
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     bool containsStrictly(Point p) const { return x1 < p.x && p.x < x2 && y1 < p.y && p.y < y2; }
+    Rect area() const { return {x1, y1, x2 - x1, y2 - y1}; }
     bool operator==(const ChoiceRect&) const = default;
 };
 
@@ -79,6 +80,8 @@ public:
     std::vector<int> recordedChoices;
 
 private:
+    // Reads the choice lines after the command into the choice state. For a
+    // click map they name the regions already read, in order.
     void collectChoices(bool clickmap);
     void setUpFullScreenBars();
     void setUpWindowBars();

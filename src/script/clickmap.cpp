@@ -11,8 +11,6 @@ constexpr std::uint32_t kKeyMask = 0xF0F0F0;
 // String slots of the region sound: slot 7's sound plays when slot 6 is set.
 constexpr int kRegionSoundSwitchSlot = 6;
 constexpr int kRegionSoundSlot = 7;
-
-Rect toRect(const ChoiceRect& r) { return {r.x1, r.y1, r.x2 - r.x1, r.y2 - r.y1}; }
 } // namespace
 
 void Choices::runClickmap(std::string_view name) {
@@ -31,32 +29,9 @@ void Choices::runClickmap(std::string_view name) {
         st_.choiceTarget[j] = engine_.interp.state().readPos;
     }
 
-    // The choice lines give the regions, in order, their texts and bodies.
-    auto& interp = engine_.interp;
-    const std::span<const std::uint8_t> script(interp.MainScriptBuffer->data(),
-                                               static_cast<std::size_t>(interp.state().scriptSize));
-    st_.autoChoice = st_.autoTicks = 0;
-    int n = 0;
-    for (const ChoiceLine& line : readChoiceLines(script, interp.state().readPos, true)) {
-        if (n >= kMaxChoices) break;
-        if (!line.condition.empty() && !engine_.vars.evalCondition(line.condition)) continue;
-        switch (line.kind) {
-        case ChoiceLine::Kind::Text:
-            if (!line.text.empty()) st_.choiceText[n] = std::string(line.text);
-            break;
-        case ChoiceLine::Kind::Slot:
-            st_.choiceText[n] = interp.stringSlot(line.slot);
-            break;
-        case ChoiceLine::Kind::Auto:
-            st_.autoChoice = n + 1;
-            st_.autoTicks = std::clamp(line.count, 0, 0x7FFFFFFF / 20) * 20;
-            break;
-        }
-        st_.choiceTarget[n] = line.bodyStart;
-        ++n;
-    }
-    // An automatic choice beyond the regions still happens: it is taken as the last region.
-    if (st_.choiceCount < n) st_.choiceCount = n;
+    // The choice lines give the regions, in order, their texts and bodies; an
+    // automatic choice beyond the regions is still taken.
+    collectChoices(true);
 
     st_.hoverIndex = 0;
     engine_.run.ChoiceMode = choice_mode::kClickmap;
@@ -91,7 +66,7 @@ void Choices::clickmapHoverChanged(int left, int entered) {
         return !text.empty() && (text[0] == '*' || text[0] == '#');
     };
     if (left > 0 && left <= st_.choiceCount && lights(left))
-        engine_.screen.showArea(engine_.pictures.nextScreen, toRect(st_.choiceRect[left - 1]));
+        engine_.screen.showArea(engine_.pictures.nextScreen, st_.choiceRect[left - 1].area());
     if (entered <= 0 || entered > st_.choiceCount) {
         engine_.screen.show(engine_.pictures.nextScreen);
         return;
@@ -101,7 +76,7 @@ void Choices::clickmapHoverChanged(int left, int entered) {
     const std::string& text = st_.choiceText[entered - 1];
     if (text.empty() || (text[0] != '*' && text[0] != '#')) return;
     const Picture& parts = engine_.pictures.partsSheet;
-    engine_.screen.showArea(parts, toRect(st_.choiceRect[entered - 1]));
+    engine_.screen.showArea(parts, st_.choiceRect[entered - 1].area());
     if (text[0] == '#' && static_cast<std::size_t>(entered) <= regions_.size()) {
         const ClickmapRegion& r = regions_[static_cast<std::size_t>(entered) - 1];
         engine_.screen.showAreaAt(parts, {r.sx1, r.sy1, r.sx2 - r.sx1, r.sy2 - r.sy1}, r.dx, r.dy);

@@ -88,6 +88,7 @@ public:
     void mouseDown(MouseButton button, Point position) { input.mouseDown(button, position); }
     void mouseUp(MouseButton button, Point position) { input.mouseUp(button, position); }
     void mouseMove(Point position) { input.mouseMove(position); }
+    void mouseLeave() { input.mouseLeave(); }
     void wheel(int delta, Point position) { input.wheel(delta, position); }
     void keyDown(int key) { input.keyDown(key); }
     void keyUp(int key) { input.keyUp(key); }

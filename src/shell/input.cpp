@@ -252,6 +252,11 @@ void Input::mouseMove(Point p) {
     }
 }
 
+void Input::mouseLeave() {
+    if (engine_.run.ScreenMode == screen_mode::kPlay || engine_.run.ScreenMode == screen_mode::kPageRecall)
+        activities_->QuickBarLeave();
+}
+
 void Input::mouseUp(MouseButton, Point p) {
     auto& run = engine_.run;
     if (activities_->simpleScreenShown()) {

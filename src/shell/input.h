@@ -28,6 +28,8 @@ public:
     void mouseDown(MouseButton button, Point position);
     void mouseUp(MouseButton button, Point position);
     void mouseMove(Point position);
+    // The pointer left the game screen.
+    void mouseLeave();
     void wheel(int delta, Point position);
     // Virtual-key codes (platform/keys.h); a held key repeats its key-down.
     void keyDown(int key);

@@ -76,7 +76,6 @@ void Engine::Timer1Timer() {
         --run.WaitTicks;
         return;
     }
-    // PENDING(quick-button bar): hover tracking.
     music.deferredMusicTick();
     if (run.ClickWaitKind == click_wait::kNone || run.Busy || run.ScreenMode != screen_mode::kPlay) return;
     if (vars.S(reg::kAutoLevel) == 0) {

@@ -46,6 +46,7 @@ void DesktopSession::wire() {
     view.onMouseDown = [&d](MouseButton b, Point p) { d.dispatch([=](Engine& e) { e.mouseDown(b, p); }); };
     view.onMouseUp = [&d](MouseButton b, Point p) { d.dispatch([=](Engine& e) { e.mouseUp(b, p); }); };
     view.onMouseMove = [&d](Point p) { d.dispatch([=](Engine& e) { e.mouseMove(p); }); };
+    view.onMouseLeave = [&d] { d.dispatch([](Engine& e) { e.mouseLeave(); }); };
     view.onWheel = [&d](int delta, Point p) { d.dispatch([=](Engine& e) { e.wheel(delta, p); }); };
 }
 
