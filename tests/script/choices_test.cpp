@@ -276,5 +276,29 @@ TEST(Clickmap, ARightClickChoosesToo) {
     EXPECT_EQ(game.V(1), 2);
 }
 
+TEST(Clickmap, AColourRegionIsHitWhereThePartsPictureHasItsColour) {
+    // The key "$F80" is blue F0, green 80 and red 00 in the high nibbles of a pixel.
+    Picture parts(800, 600);
+    parts.fill(makeColour(0, 0, 0));
+    for (int y = 300; y < 320; ++y)
+        for (int x = 100; x < 120; ++x)
+            parts.setPixel(x, y, makeColour(0x0C, 0x8F, 0xF5));
+    ScriptRig rig;
+    rig.script("_config", kChoiceDefinition)
+        .script("main", "*partsload P01\n*clickmap pond\n{pond\n!V001=1\n}\n*sleep 100000\n")
+        .script("map", ":pond\n1\n$F80,13\n")
+        .entry("vk_gra.vsk", "P01", *EncodePackedPicture(parts));
+    Engine& e = rig.start();
+    for (int i = 0; i < 10 && e.run.ChoiceMode == 0; ++i)
+        rig.step();
+    ASSERT_EQ(e.run.ChoiceMode, choice_mode::kClickmap);
+    e.mouseMove({110, 310});
+    EXPECT_EQ(e.choices.state().hoverIndex, 1);
+    EXPECT_EQ(rig.host().cursorShape(), 13) << "the region's pointer shape";
+    e.mouseMove({130, 310});
+    EXPECT_EQ(e.choices.state().hoverIndex, 0);
+    EXPECT_EQ(rig.host().cursorShape(), 0);
+}
+
 } // namespace
 } // namespace veskar
