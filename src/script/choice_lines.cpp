@@ -19,17 +19,6 @@ std::size_t matchingParen(std::string_view text) {
     return std::string_view::npos;
 }
 
-// At most `limit` bytes of `text`, never splitting a two-byte character.
-std::string_view cutAtCharacter(std::string_view text, std::size_t limit) {
-    std::size_t end = 0;
-    while (end < text.size()) {
-        const std::size_t n = charLength(text.substr(end));
-        if (end + n > limit) break;
-        end += n;
-    }
-    return text.substr(0, end);
-}
-
 ChoiceLine parseChoiceLine(std::string_view body, bool autoChoices) {
     ChoiceLine choice;
     if (!body.empty() && body[0] == '(') {
@@ -53,7 +42,7 @@ ChoiceLine parseChoiceLine(std::string_view body, bool autoChoices) {
         choice.count = readScriptNumber(body.substr(1));
         return choice;
     }
-    choice.text = cutAtCharacter(body, kChoiceTextMax);
+    choice.text = cutText(body, kChoiceTextMax);
     return choice;
 }
 

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -23,7 +24,7 @@ struct ChoiceLine {
     // The condition with its parentheses, "(V001>=2)"; empty when none.
     std::string_view condition;
     // Text: at most 64 bytes, cut at a whole character.
-    std::string_view text;
+    std::string text;
     int slot = 0;           // Slot: 0-9 (anything else reads as 0)
     std::int32_t count = 0; // Auto: the number after "@"
     // Offset of the line after the choice line: where the choice's body begins.

@@ -44,7 +44,7 @@ void Choices::collectChoices(bool clickmap) {
         switch (line.kind) {
         case ChoiceLine::Kind::Text:
             // A click map's region keeps its name where the line gives no text.
-            if (!clickmap || !line.text.empty()) st_.choiceText[n] = std::string(line.text);
+            if (!clickmap || !line.text.empty()) st_.choiceText[n] = line.text;
             break;
         case ChoiceLine::Kind::Slot:
             st_.choiceText[n] = interp.stringSlot(line.slot);

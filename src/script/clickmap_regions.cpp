@@ -52,10 +52,7 @@ ClickmapRegion parseRegion(std::string_view line) {
     ClickmapRegion region;
     const std::size_t comma = line.find(',');
     std::string_view name = line.substr(0, comma);
-    std::size_t cut = 0;
-    while (cut < name.size() && cut + charLength(name.substr(cut)) <= kChoiceTextMax)
-        cut += charLength(name.substr(cut));
-    region.name = std::string(name.substr(0, cut));
+    region.name = cutText(name, kChoiceTextMax);
     const std::vector<int> n =
         numbersAfter(comma == std::string_view::npos ? std::string_view{} : line.substr(comma + 1));
     const auto at = [&](std::size_t i) { return i < n.size() ? n[i] : 0; };
