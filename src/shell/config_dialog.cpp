@@ -105,7 +105,8 @@ int* ConfigDialog::engineValue(ConfigSetting setting) const {
 
 int ConfigDialog::value(ConfigSetting setting) const {
     if (setting == S::MasterVolume) return engine_.sound.MasterVolume;
-    if (setting >= S::V200) return engine_.vars.V(200 + static_cast<int>(setting) - static_cast<int>(S::V200));
+    if (setting >= S::V200)
+        return engine_.vars.V(200 + static_cast<int>(setting) - static_cast<int>(S::V200));
     const int current = *engineValue(setting);
     if (!engine_.settingsSection) return current;
     // The store is what the player set last; the engine's value stands in

@@ -43,7 +43,9 @@ int clampedSum(int a, int b) {
     return static_cast<int>(s > INT32_MAX ? INT32_MAX : s < INT32_MIN ? INT32_MIN : s);
 }
 
-bool contains(const Rect4& r, Point p) { return p.x >= r.v[0] && p.y >= r.v[1] && p.x < r.v[2] && p.y < r.v[3]; }
+bool contains(const Rect4& r, Point p) {
+    return p.x >= r.v[0] && p.y >= r.v[1] && p.x < r.v[2] && p.y < r.v[3];
+}
 } // namespace
 
 Rect4 simpleAreaRect(const GameDefinition& d, int area) {
@@ -65,8 +67,8 @@ int simpleAreaAt(const GameDefinition& d, Point p) {
 
 int knobX(const GameDefinition& d, int knobHalfWidth, int bar, int volume) {
     const std::int64_t travel = static_cast<std::int64_t>(d.CFG_VOL_BAR[0]) - knobHalfWidth;
-    const std::int64_t x = travel * (static_cast<std::int64_t>(volume) - kVolumeMin) / -kVolumeMin +
-                           d.CFG_VOL[bar - 1][0];
+    const std::int64_t x =
+        travel * (static_cast<std::int64_t>(volume) - kVolumeMin) / -kVolumeMin + d.CFG_VOL[bar - 1][0];
     return static_cast<int>(x > INT32_MAX ? INT32_MAX : x < INT32_MIN ? INT32_MIN : x);
 }
 

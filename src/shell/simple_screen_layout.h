@@ -19,8 +19,8 @@ enum SimpleArea : int {
     kAreaTextAtOnce = 6,
     kAreaStopUnread = 7,
     kAreaSkipUnread = 8,
-    kAreaDialog = 9,  // CFG_CLOSE: leave for the dialog
-    kAreaClose = 10,  // CFG_DETAIL: back to the game
+    kAreaDialog = 9,      // CFG_CLOSE: leave for the dialog
+    kAreaClose = 10,      // CFG_DETAIL: back to the game
     kAreaVolumeBar1 = 11, // 11-14: the master, voice, effect and music bars
     kAreaVoiceTest = 15,
     kAreaDefaultVolumes = 16,

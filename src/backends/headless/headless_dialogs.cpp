@@ -40,7 +40,8 @@ void HeadlessDialogs::showConfigDialog(ConfigDialogController& c) {
         case Kind::Font: {
             auto face = utf8ToCp932(step.text);
             if (!face) {
-                o << "FontName \"" << step.text << "\" cannot be a face name: " << face.error().message << '\n';
+                o << "FontName \"" << step.text << "\" cannot be a face name: " << face.error().message
+                  << '\n';
                 break;
             }
             c.changeFont(*face);
@@ -95,8 +96,8 @@ void HeadlessDialogs::showNameDialog(NameEntryController& c) {
             o << " -> accepted\n";
             return;
         }
-        o << " -> " << (outcome.refusedField == 0 ? "姓" : "名") << " refused (" << cp932ToUtf8(outcome.reason)
-          << "), back to " << cp932ToUtf8(outcome.restoredText) << '\n';
+        o << " -> " << (outcome.refusedField == 0 ? "姓" : "名") << " refused ("
+          << cp932ToUtf8(outcome.reason) << "), back to " << cp932ToUtf8(outcome.restoredText) << '\n';
     }
     o << caption << "closed\n";
 }

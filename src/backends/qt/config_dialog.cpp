@@ -24,12 +24,15 @@
 namespace veskar {
 
 namespace {
-QString text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+QString text(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
 QString fromCp932(const std::string& bytes) { return QString::fromStdString(cp932ToUtf8(bytes)); }
 
 } // namespace
 
-TForm11::TForm11(ConfigDialogController& controller, QWidget* parent) : QDialog(parent), controller_(controller) {
+TForm11::TForm11(ConfigDialogController& controller, QWidget* parent)
+    : QDialog(parent), controller_(controller) {
     setWindowTitle(text(config_text::kCaption));
     auto* tabs = new QTabWidget(this);
     tabs->addTab(buildTab(static_cast<int>(ConfigTab::System)), text(config_text::kSystemTab));
@@ -212,7 +215,8 @@ void TForm11::connectControls() {
                 if (i >= 0) controller_.change(s, i);
             });
         else if (auto* check = qobject_cast<QCheckBox*>(w))
-            connect(check, &QCheckBox::toggled, this, [this, s](bool on) { controller_.change(s, on ? 1 : 0); });
+            connect(check, &QCheckBox::toggled, this,
+                    [this, s](bool on) { controller_.change(s, on ? 1 : 0); });
         else if (auto* slider = qobject_cast<QSlider*>(w))
             connect(slider, &QSlider::valueChanged, this, [this, s](int v) {
                 controller_.change(s, v);
@@ -230,8 +234,8 @@ void TForm11::updatePreview() {
     if (!preview_) return;
     QPalette p = preview_->palette();
     const auto level = [this](ConfigSetting s) { return std::clamp(controller_.value(s), 0, 255); };
-    p.setColor(QPalette::Window,
-               QColor(level(ConfigSetting::TXBG_R), level(ConfigSetting::TXBG_G), level(ConfigSetting::TXBG_B)));
+    p.setColor(QPalette::Window, QColor(level(ConfigSetting::TXBG_R), level(ConfigSetting::TXBG_G),
+                                        level(ConfigSetting::TXBG_B)));
     preview_->setPalette(p);
 }
 

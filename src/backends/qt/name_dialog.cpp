@@ -63,7 +63,8 @@ void TForm2::pressOk() {
     // nothing is cut.
     const auto family = utf8ToCp932(family_->text().toStdString());
     const auto given = utf8ToCp932(given_->text().toStdString());
-    const auto outcome = controller_.confirm(family ? *family : std::string(), given ? *given : std::string());
+    const auto outcome =
+        controller_.confirm(family ? *family : std::string(), given ? *given : std::string());
     if (outcome.accepted) {
         message_->clear();
         accept();
@@ -72,8 +73,9 @@ void TForm2::pressOk() {
     QLineEdit* field = outcome.refusedField == 0 ? family_ : given_;
     const bool unencodable = outcome.refusedField == 0 ? !family : !given;
     const QString which = outcome.refusedField == 0 ? QStringLiteral("姓") : QStringLiteral("名");
-    const QString why = unencodable ? QStringLiteral("使えない文字が含まれています。全角文字で入力してください。")
-                                    : fromCp932(outcome.reason);
+    const QString why = unencodable
+                            ? QStringLiteral("使えない文字が含まれています。全角文字で入力してください。")
+                            : fromCp932(outcome.reason);
     message_->setText(which + QStringLiteral("：") + why);
     field->setText(fromCp932(outcome.restoredText));
     field->setFocus();
