@@ -35,6 +35,8 @@ TForm11::TForm11(ConfigDialogController& controller, QWidget* parent)
     : QDialog(parent), controller_(controller) {
     setWindowTitle(text(config_text::kCaption));
     auto* tabs = new QTabWidget(this);
+    // Every tab in sight: the dialog grows to fit them.
+    tabs->setUsesScrollButtons(false);
     tabs->addTab(buildTab(static_cast<int>(ConfigTab::System)), text(config_text::kSystemTab));
     tabs->addTab(buildTab(static_cast<int>(ConfigTab::Sound)), text(config_text::kSoundTab));
     tabs->addTab(buildTab(static_cast<int>(ConfigTab::Text)), text(config_text::kTextTab));

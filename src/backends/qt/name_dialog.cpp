@@ -32,6 +32,7 @@ TForm2::TForm2(NameEntryController& controller, QWidget* parent) : QDialog(paren
     message_ = new QLabel;
     message_->setStyleSheet("color: #c00000");
     message_->setWordWrap(true);
+    message_->setVisible(false);
 
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("姓")), 0, 0);
@@ -52,6 +53,7 @@ TForm2::TForm2(NameEntryController& controller, QWidget* parent) : QDialog(paren
         family_->setText(fromCp932(controller_.defaultFamilyName()));
         given_->setText(fromCp932(controller_.defaultGivenName()));
         message_->clear();
+        message_->setVisible(false);
     });
     connect(ok_, &QPushButton::clicked, this, &TForm2::pressOk);
 }
@@ -77,6 +79,7 @@ void TForm2::pressOk() {
                             ? QStringLiteral("使えない文字が含まれています。全角文字で入力してください。")
                             : fromCp932(outcome.reason);
     message_->setText(which + QStringLiteral("：") + why);
+    message_->setVisible(true);
     field->setText(fromCp932(outcome.restoredText));
     field->setFocus();
     field->selectAll();
