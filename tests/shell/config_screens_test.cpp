@@ -78,7 +78,9 @@ public:
 
     void runUntil(std::uint32_t t) {
         auto& clock = rig->host.clock();
-        const auto before = [](std::uint32_t a, std::uint32_t b) { return static_cast<std::int32_t>(a - b) < 0; };
+        const auto before = [](std::uint32_t a, std::uint32_t b) {
+            return static_cast<std::int32_t>(a - b) < 0;
+        };
         while (before(clock.tickCount(), t)) {
             if (!before(clock.tickCount(), nextTick_)) {
                 engine().Timer1Timer();

@@ -14,16 +14,12 @@ TEST(NameEntry, ValidNamesAreOneToFourFullWidthCharacters) {
         const char* utf8;
         bool valid;
     } cases[] = {
-        {"", false},
-        {"山", true},
-        {"山田花子", true},
-        {"ヤマダハナコ", false}, // five or more
-        {"山田花子太", false},
-        {"Ａｂ", true},          // full-width letters
-        {"Ab", false},           // half-width letters
-        {"山1", false},          // a digit
-        {"ﾔﾏﾀﾞ", false},         // half-width katakana
-        {"山 ", false},          // a trailing blank
+        {"", false},           {"山", true},   {"山田花子", true}, {"ヤマダハナコ", false}, // five or more
+        {"山田花子太", false}, {"Ａｂ", true}, // full-width letters
+        {"Ab", false},                         // half-width letters
+        {"山1", false},                        // a digit
+        {"ﾔﾏﾀﾞ", false},                       // half-width katakana
+        {"山 ", false},                        // a trailing blank
     };
     for (const auto& c : cases)
         EXPECT_EQ(validPlayerName(sjisText(c.utf8)), c.valid) << c.utf8;
@@ -35,8 +31,11 @@ TEST(NameEntry, ValidNamesAreOneToFourFullWidthCharacters) {
 class NameEntryGame : public ::testing::Test {
 protected:
     NameEntryGame() {
-        game.addEntry("vk_gra.vsk", "blank", "x").addScript("main", "").addScript(
-            "_config", "MAKER_REG:Software\\Maker\nGAME_ID:game\nDEFAULT_NAME:ユウ\nDEFAULT_NAME2:ミナト\nEND\n");
+        game.addEntry("vk_gra.vsk", "blank", "x")
+            .addScript("main", "")
+            .addScript(
+                "_config",
+                "MAKER_REG:Software\\Maker\nGAME_ID:game\nDEFAULT_NAME:ユウ\nDEFAULT_NAME2:ミナト\nEND\n");
         rig = std::make_unique<test::HeadlessRig>(game.write());
         rig->engine.FormCreate();
     }
@@ -92,8 +91,9 @@ TEST_F(NameEntryGame, SetnameMarksRenamedPlayersForTheScripts) {
         test::FixtureGame g;
         g.addEntry("vk_gra.vsk", "blank", "x")
             .addScript("main", "*setname\n\\\n")
-            .addScript("_config",
-                       "MAKER_REG:Software\\Maker\nGAME_ID:game\nDEFAULT_NAME:ユウ\nDEFAULT_NAME2:ミナト\nEND\n");
+            .addScript(
+                "_config",
+                "MAKER_REG:Software\\Maker\nGAME_ID:game\nDEFAULT_NAME:ユウ\nDEFAULT_NAME2:ミナト\nEND\n");
         HeadlessOptions options;
         options.until = 500;
         options.input.nameAnswers.push_back(c.answer);
@@ -110,7 +110,8 @@ TEST_F(NameEntryGame, ARefusedAnswerLeavesTheDialogOpenForTheNext) {
     test::FixtureGame g;
     g.addEntry("vk_gra.vsk", "blank", "x")
         .addScript("main", "*setname\n\\\n")
-        .addScript("_config", "MAKER_REG:Software\\Maker\nGAME_ID:game\nDEFAULT_NAME:ユウ\nDEFAULT_NAME2:ミナト\nEND\n");
+        .addScript("_config",
+                   "MAKER_REG:Software\\Maker\nGAME_ID:game\nDEFAULT_NAME:ユウ\nDEFAULT_NAME2:ミナト\nEND\n");
     HeadlessOptions options;
     options.until = 500;
     options.input.nameAnswers.push_back({NameDialogAnswer::Kind::Names, "山田", "Hanako"});

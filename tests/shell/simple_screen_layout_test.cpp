@@ -34,15 +34,12 @@ TEST(SimpleScreenLayout, AreasIncludeTheirTopLeftAndExcludeTheirBottomRight) {
         Point p;
         int area;
     } cases[] = {
-        {{300, 120}, kAreaWindowed},      {{449, 159}, kAreaWindowed},
-        {{450, 120}, kAreaNone},          {{300, 160}, kAreaNone},
-        {{470, 159}, kAreaFullScreen},    {{310, 200}, kAreaGraphicsNormal},
-        {{420, 540}, kAreaDialog},        {{760, 579}, kAreaNone},
-        {{759, 579}, kAreaClose},         {{300, 370}, kAreaVolumeBar1},
-        {{619, 397}, kAreaVolumeBar1},    {{620, 380}, kAreaNone},
-        {{300, 398}, kAreaNone},          {{599, 420}, kAreaVolumeBar1 + 1},
-        {{600, 420}, kAreaVoiceTest},     {{619, 437}, kAreaVoiceTest},
-        {{400, 477}, kAreaVolumeBar1 + 2}, {{400, 517}, kAreaVolumeBar1 + 3},
+        {{300, 120}, kAreaWindowed},   {{449, 159}, kAreaWindowed},       {{450, 120}, kAreaNone},
+        {{300, 160}, kAreaNone},       {{470, 159}, kAreaFullScreen},     {{310, 200}, kAreaGraphicsNormal},
+        {{420, 540}, kAreaDialog},     {{760, 579}, kAreaNone},           {{759, 579}, kAreaClose},
+        {{300, 370}, kAreaVolumeBar1}, {{619, 397}, kAreaVolumeBar1},     {{620, 380}, kAreaNone},
+        {{300, 398}, kAreaNone},       {{599, 420}, kAreaVolumeBar1 + 1}, {{600, 420}, kAreaVoiceTest},
+        {{619, 437}, kAreaVoiceTest},  {{400, 477}, kAreaVolumeBar1 + 2}, {{400, 517}, kAreaVolumeBar1 + 3},
         {{0, 0}, kAreaNone},
     };
     for (const auto& c : cases)
@@ -56,9 +53,9 @@ TEST(SimpleScreenLayout, VolumeFromThePointerAcrossABar) {
         int x;
         int volume;
     } cases[] = {
-        {0, -3000},    {299, -3000}, {312, -3000}, // up to a quarter knob past the left edge
-        {313, -2990},  {460, -1500},               // (d - 12) * 3000 / 296 - 3000
-        {607, -11},    {608, 0},      {700, 0},   // a quarter knob before the right end and past it
+        {0, -3000},   {299, -3000}, {312, -3000}, // up to a quarter knob past the left edge
+        {313, -2990}, {460, -1500},               // (d - 12) * 3000 / 296 - 3000
+        {607, -11},   {608, 0},     {700, 0},     // a quarter knob before the right end and past it
     };
     for (const auto& c : cases)
         for (int bar = 1; bar <= 4; ++bar)
