@@ -389,5 +389,33 @@ TEST_F(SimpleScreen, TimerTicksLeaveTheScreenAlone) {
     EXPECT_TRUE(d.rig->host.windowPicture() == before) << "no click-wait icon over the screen";
 }
 
+TEST(SimpleScreenGeometry, ExtremeNumbersFromTheDefinitionAreHandledSafely) {
+    std::string config = definition(true);
+    const std::string extreme = "CFG_WM_WIN:-2147483648,-2147483648,2147483647,2147483647\n"
+                                "CFG_VOL_BAR:2147483647,-2147483648\nCFG_VOL2:2147483647,-2147483648\n"
+                                "CFG_VOL3:-2147483648,0\nEND\n";
+    config.replace(config.find("END\n"), 4, extreme);
+    Driver d(config, "\\\n");
+    d.runUntil(100);
+    ConfigScreens& screen = d.engine().config;
+    screen.OpenSettings();
+    ASSERT_TRUE(screen.simpleScreenShown());
+    // Kept within the coordinate range, the whole screen is the window-mode area.
+    EXPECT_EQ(screen.hoverArea(), kAreaNone);
+    for (const Point p : {Point{0, 0}, Point{799, 599}, Point{-5, 3}}) {
+        screen.SimpleScreenMouseDown(MouseButton::Left, p);
+        screen.SimpleScreenMouseMove({p.x + 100, p.y});
+        screen.SimpleScreenMouseUp(p);
+    }
+    EXPECT_EQ(screen.hoverArea(), kAreaWindowed);
+    for (int bar = 1; bar <= 4; ++bar) {
+        const int v = volumeAtPointer(d.engine().definition, 24, bar, 400);
+        EXPECT_GE(v, -3000);
+        EXPECT_LE(v, 0);
+    }
+    screen.CloseSimpleScreen();
+    EXPECT_FALSE(screen.simpleScreenShown());
+}
+
 } // namespace
 } // namespace veskar
