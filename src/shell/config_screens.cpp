@@ -21,6 +21,8 @@ constexpr std::uint32_t kScreenModeSettleMs = 100;
 } // namespace
 
 void ConfigScreens::OpenSettings() {
+    // Opening it over itself would keep the screen itself as the game screen to go back to.
+    if (shown_) return;
     auto& run = engine_.run;
     engine_.sound.PlaySoundByName("SSE07");
     run.Busy = 1;
@@ -33,7 +35,7 @@ void ConfigScreens::OpenSettings() {
     if (d.CFG_GRA[0].empty() || d.CFG_GRA[1].empty()) engine_.settings.CONFIG_MODE = 1;
 
     if (engine_.settings.CONFIG_MODE != 0) {
-        runDialog();
+        ShowConfigDialog();
         run.CommandsLocked = false;
         engine_.input.UpdateCommandAvailability();
         run.ScriptRunning = true;
@@ -44,7 +46,7 @@ void ConfigScreens::OpenSettings() {
     openSimpleScreen();
 }
 
-void ConfigScreens::runDialog() {
+void ConfigScreens::ShowConfigDialog() {
     ConfigDialog dialog(engine_);
     if (engine_.dialogs) engine_.dialogs->showConfigDialog(dialog);
     appearanceChanged_ = dialog.appearanceChanged();
@@ -200,7 +202,7 @@ void ConfigScreens::SimpleScreenMouseDown(MouseButton, Point p) {
     case kAreaDialog:
         CloseSimpleScreen();
         run.Busy = 1;
-        runDialog();
+        ShowConfigDialog();
         run.ScriptRunning = true;
         run.Busy = 0;
         return;

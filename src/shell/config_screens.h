@@ -23,6 +23,9 @@ public:
     // mode and applies them; rebuilds the message window and glyphs when the
     // dialog changed their appearance.
     void ApplySettings();
+    // The configuration dialog alone, modal, then ApplySettings (the
+    // quick-button bar's settings button).
+    void ShowConfigDialog();
 
     // --- The in-game screen ---------------------------------------------------
     // While it is up, every mouse event on the game screen goes to it.
@@ -43,8 +46,6 @@ private:
     void paintArea(int area, const Picture& from);
     int& barVolume(int bar);
     void setBarVolume(int bar, int volume);
-    // The configuration dialog, modal; then ApplySettings.
-    void runDialog();
     // Leaves or enters full screen as SMode asks, and stores what it applied.
     void switchScreenMode();
 

@@ -336,6 +336,13 @@ TEST_F(SimpleScreen, ClicksChangeSettingsInMemoryUntilItCloses) {
     EXPECT_FALSE(engine().run.CommandsLocked);
 }
 
+TEST_F(SimpleScreen, OpeningItAgainKeepsTheGameScreenToGoBackTo) {
+    screen().OpenSettings();
+    EXPECT_EQ(d.rig->dialogs.configShown(), 0);
+    screen().CloseSimpleScreen();
+    EXPECT_TRUE(engine().pictures.nextScreen == screenBefore);
+}
+
 TEST_F(SimpleScreen, ButtonsLightUnderThePointer) {
     screen().SimpleScreenMouseMove({450, 560});
     EXPECT_EQ(shown(450, 560), kLit);
