@@ -7,6 +7,7 @@
 #include "script/registers.h"
 #include "shell/activities.h"
 #include "shell/engine.h"
+#include "shell/name_entry.h"
 
 namespace veskar {
 
@@ -376,12 +377,13 @@ Flow Commands::cgfull(const CommandCall&) {
     return Flow::EndStep;
 }
 
+void Commands::showNameEntry() { NameEntry(engine_).run(); }
+
 // --- Operations of subsystems that are not built yet --------------------------
 void Commands::endSceneReplay() {}    // PENDING(gallery, recollection)
 void Commands::resetSpriteMovers() {} // PENDING(effects): `sprmv INIT`
 void Commands::saveGlobalData() {}    // PENDING(saves)
 void Commands::DrawQuickBar() { engine_.input.activities().DrawQuickBar(0); }
-void Commands::showNameEntry() {}                           // PENDING(name entry)
 void Commands::markGallerySeen() {}                         // PENDING(gallery)
 void Commands::recordRecollectionStart(std::string_view) {} // PENDING(recollection)
 

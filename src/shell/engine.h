@@ -21,6 +21,7 @@
 #include "script/choices.h"
 #include "script/interpreter.h"
 #include "script/variables.h"
+#include "shell/config_screens.h"
 #include "shell/game_definition.h"
 #include "shell/input.h"
 #include "shell/run_state.h"
@@ -41,6 +42,7 @@ class SettingsStore;
 class AudioDevice;
 class FontSource;
 class MoviePlayer;
+class SettingsDialogs;
 
 // The outside world, as a host provides it.
 struct Platform {
@@ -53,6 +55,8 @@ struct Platform {
     MoviePlayer* movies = nullptr;
     // Where diagnostics go; standard error when none is given.
     std::ostream* diagnosticsOut = nullptr;
+    // The configuration and name dialogs; none leaves every setting as it is.
+    SettingsDialogs* dialogs = nullptr;
 };
 
 struct EngineOptions {
@@ -105,6 +109,9 @@ public:
     bool askToQuit();
     // Whether the player's names differ from the game's default names.
     bool namesChanged() const;
+    // Full screen (or the corner window) as SMode asks, and back.
+    void enterFullScreen();
+    void leaveFullScreen();
 
     // --- Shared services ----------------------------------------------------
     Host& host;
@@ -113,6 +120,7 @@ public:
     AudioDevice& audio;
     FontSource* fonts;
     MoviePlayer* movies;
+    SettingsDialogs* dialogs;
     EngineOptions options;
     Diagnostics diagnostics;
 
@@ -140,6 +148,7 @@ public:
     Sound sound{*this};
     Music music{*this};
     Movie movie{*this};
+    ConfigScreens config{*this};
 
     // Whether the start-up sequence could not read the game (the window then
     // closes on the first pass).
@@ -152,8 +161,6 @@ private:
     void showGameDataError(const std::string& reason);
     bool readDefinition();
     void readAllSettings();
-    void enterFullScreen();
-    void leaveFullScreen();
 
     bool gameDataMissing_ = false;
     Point restorePosition_;

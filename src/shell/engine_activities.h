@@ -62,7 +62,7 @@ public:
     bool bgAnimActive() override;
 
 private:
-    [[maybe_unused]] Engine& engine_;
+    Engine& engine_;
 };
 
 } // namespace veskar

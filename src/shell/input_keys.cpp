@@ -23,6 +23,8 @@ int Input::swapShiftAndCtrl(int key) const {
 void Input::keyDown(int key) {
     auto& run = engine_.run;
     if (run.ConfirmKind != 0 || run.BacklogOpen || run.InEffect || run.Busy) return;
+    // The in-game configuration screen takes the mouse only.
+    if (activities_->simpleScreenShown()) return;
     if (run.ChoiceMode != choice_mode::kNone && (key == keys::Up || key == keys::Down)) {
         moveChoicePointer(key);
         return;
@@ -120,7 +122,7 @@ bool Input::canOpenSaveOrLoad(bool save) const {
 void Input::keyPress(int c) {
     auto& run = engine_.run;
     auto& S = engine_.vars;
-    if (run.ConfirmKind != 0) return;
+    if (run.ConfirmKind != 0 || activities_->simpleScreenShown()) return;
     if (run.BacklogOpen) {
         if (c == keys::Backspace) activities_->CloseTextLog();
         return;

@@ -64,6 +64,8 @@ void Engine::Timer1Timer() {
     // PENDING(effects): the effect tick.
     if (run.ScreenMode == screen_mode::kRecollection) return; // PENDING(recollection): its tick
     if (run.BacklogOpen || run.Busy || run.ScreenMode != screen_mode::kPlay) return;
+    // The in-game configuration screen covers the game: no icon, no auto page.
+    if (config.simpleScreenShown()) return;
     input.UpdateCommandAvailability();
     if (run.ChoiceMode != 0 && run.ConfirmKind == 0) {
         choices.choiceTick();

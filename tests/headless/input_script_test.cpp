@@ -53,5 +53,54 @@ TEST(InputScript, NamesTheLineOfAnError) {
     }
 }
 
+TEST(InputScript, ReadsDialogAnswersInOrder) {
+    const auto parsed = parseInputScript(R"(
+        dialog config Vol3 -1500 delay 1 default voice FontName "ＭＳ 明朝" ok
+        dialog name 山田 花子
+        dialog config
+        dialog name default
+        dialog name close
+    )");
+    ASSERT_TRUE(parsed) << parsed.error();
+    using Kind = ConfigDialogAnswer::Step::Kind;
+    ASSERT_EQ(parsed->configAnswers.size(), 2u);
+    const auto& steps = parsed->configAnswers[0].steps;
+    ASSERT_EQ(steps.size(), 5u);
+    EXPECT_EQ(steps[0].kind, Kind::Change);
+    EXPECT_EQ(steps[0].name, "Vol3");
+    EXPECT_EQ(steps[0].value, -1500);
+    EXPECT_EQ(steps[1].name, "Delay") << "setting names ignore letter case";
+    EXPECT_EQ(steps[2].kind, Kind::Default);
+    EXPECT_EQ(steps[3].kind, Kind::Voice);
+    EXPECT_EQ(steps[4].kind, Kind::Font);
+    EXPECT_EQ(steps[4].text, "ＭＳ 明朝");
+    EXPECT_TRUE(parsed->configAnswers[1].steps.empty());
+    ASSERT_EQ(parsed->nameAnswers.size(), 3u);
+    EXPECT_EQ(parsed->nameAnswers[0].kind, NameDialogAnswer::Kind::Names);
+    EXPECT_EQ(parsed->nameAnswers[0].family, "山田");
+    EXPECT_EQ(parsed->nameAnswers[0].given, "花子");
+    EXPECT_EQ(parsed->nameAnswers[1].kind, NameDialogAnswer::Kind::Default);
+    EXPECT_EQ(parsed->nameAnswers[2].kind, NameDialogAnswer::Kind::Close);
+    EXPECT_TRUE(parsed->events.empty());
+}
+
+TEST(InputScript, RejectsDialogAnswersItCannotFollow) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"dialog config Volume 3", "line 1: no setting 'Volume' in the configuration dialog"},
+        {"dialog config Vol1 loud", "line 1: 'Vol1' needs a whole number, found 'loud'"},
+        {"dialog config Vol1", "line 1: 'Vol1' needs a value"},
+        {"dialog config ok Vol1 3", "line 1: 'ok' must end the line"},
+        {"dialog config FontName \"ＭＳ", "line 1: a quote is not closed"},
+        {"dialog name 山田", "line 1: expected 'dialog name FAMILY GIVEN', 'dialog name default' or "
+                             "'dialog name close'"},
+        {"dialog save 3", "line 1: expected 'dialog config ...' or 'dialog name ...'"},
+    };
+    for (const auto& [text, message] : cases) {
+        const auto parsed = parseInputScript(text);
+        ASSERT_FALSE(parsed) << text;
+        EXPECT_EQ(parsed.error(), message);
+    }
+}
+
 } // namespace
 } // namespace veskar

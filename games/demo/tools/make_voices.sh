@@ -19,3 +19,5 @@ voice NAGI001 85 165 "こんばんは、郵便です！"
 voice NAGI002 85 175 "きゃっ！　いまの、すぐ近くに落ちました。"
 voice KAI001 65 180 "灯台守さん！　親父の船が、まだ戻らないんだ！"
 voice KAI002 65 180 "親父の船、ちゃんと戻ってきたよ！"
+# The configuration screens play this to let the player judge the voice volume.
+voice SAMPLECV 20 135 "この大きさで、声が聞こえます。"

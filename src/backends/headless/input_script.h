@@ -15,6 +15,14 @@
 //                               pick stays open until the next click
 //   answer cancel               the next message box or dialog is answered so
 //                               (ok, cancel, yes, no); answers are used in order
+//   dialog config Vol3 -1500 Delay 1 ok
+//                               the next configuration dialog: each setting
+//                               changed in turn (FontName "ＭＳ 明朝" takes a
+//                               quoted face), `default` presses "Default",
+//                               `voice` the voice button; it then closes
+//   dialog name 山田 太郎          the next name entry: "ＯＫ" with these names;
+//                               `dialog name default` presses "デフォルト"
+//                               first, `dialog name close` closes it unchanged
 
 #include <cstdint>
 #include <expected>
@@ -43,10 +51,31 @@ struct MenuPick {
     std::string caption; // UTF-8
 };
 
+// One answer to the configuration dialog: its actions in order.
+struct ConfigDialogAnswer {
+    struct Step {
+        enum class Kind { Change, Font, Default, Voice };
+        Kind kind = Kind::Change;
+        std::string name; // the setting (Change)
+        int value = 0;
+        std::string text; // the face, UTF-8 (Font)
+    };
+    std::vector<Step> steps;
+};
+
+// One answer to the name entry (names in UTF-8).
+struct NameDialogAnswer {
+    enum class Kind { Names, Default, Close };
+    Kind kind = Kind::Close;
+    std::string family, given;
+};
+
 struct InputScript {
     std::vector<InputEvent> events; // sorted by time, file order kept for equal times
     std::vector<MessageAnswer> answers;
     std::vector<MenuPick> menuPicks; // in file order
+    std::vector<ConfigDialogAnswer> configAnswers;
+    std::vector<NameDialogAnswer> nameAnswers;
 };
 
 // The character a key types when pressed without modifiers, or 0 (Return,

@@ -8,7 +8,7 @@ DesktopSession::DesktopSession(const DesktopOptions& options, SettingsStore& sto
                                MessageBoxAnswerer answerer)
     : host_(window_, std::move(answerer)),
       engine_(Platform{host_, clock_, store, options.audio ? *options.audio : noAudio_, options.fonts,
-                       options.movies},
+                       options.movies, nullptr, &dialogs_},
               EngineOptions{options.gameDir,
                             options.seed ? std::optional<std::uint32_t>(*options.seed) : std::nullopt}),
       driver_(engine_, clock_, [this](const std::string& message) { host_.showError(message); }) {
