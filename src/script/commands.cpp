@@ -369,10 +369,10 @@ Flow Commands::cgfull(const CommandCall&) {
 }
 
 // --- Operations of subsystems that are not built yet --------------------------
-void Commands::endSceneReplay() {}                          // PENDING(gallery, recollection)
-void Commands::resetSpriteMovers() {}                       // PENDING(effects): `sprmv INIT`
-void Commands::saveGlobalData() {}                          // PENDING(saves)
-void Commands::DrawQuickBar() {}                            // PENDING(quick-button bar)
+void Commands::endSceneReplay() {}    // PENDING(gallery, recollection)
+void Commands::resetSpriteMovers() {} // PENDING(effects): `sprmv INIT`
+void Commands::saveGlobalData() {}    // PENDING(saves)
+void Commands::DrawQuickBar() { engine_.quickBar.DrawQuickBar(1); }
 void Commands::showNameEntry() {}                           // PENDING(name entry)
 void Commands::markGallerySeen() {}                         // PENDING(gallery)
 void Commands::recordRecollectionStart(std::string_view) {} // PENDING(recollection)

@@ -72,7 +72,8 @@ void Engine::Timer1Timer() {
         --run.WaitTicks;
         return;
     }
-    // PENDING(quick-button bar): hover tracking.
+    // PENDING(input): when the pointer has left the control it was over,
+    // quickBar.QuickBarHover({0, 0}).
     music.deferredMusicTick();
     if (run.ClickWaitKind == click_wait::kNone || run.Busy || run.ScreenMode != screen_mode::kPlay) return;
     if (vars.S(reg::kAutoLevel) == 0) {

@@ -23,7 +23,8 @@ void MessageWindow::ShowHiddenWindow() {
     engine_.screen.showAt(HiddenScreenCopy, 0, 0);
     HiddenScreenCopy = Picture();
     engine_.run.ScreenMode = 0;
-    // PENDING(quick-button bar, input): the bar is redrawn and the menus enabled here.
+    engine_.quickBar.DrawQuickBar(1);
+    // PENDING(input): the menus are enabled here.
 }
 
 void MessageWindow::ShowPanicScreen() {
