@@ -46,9 +46,9 @@ constexpr std::array<ColumnButton, 5> kColumn = {{
     {kQuickLog, 0},
 }};
 
-constexpr std::array<int, 12> kKindOfKey = {kQuickSettings, kQuickLoadList, kQuickSaveList, kQuickLog,
-                                            kQuickSkip,     kQuickFaster,   kQuickAuto,     kQuickSlower,
-                                            kQuickLoad,     kQuickHideWindow, kQuickRecall, kQuickSave};
+constexpr std::array<int, 12> kKindOfKey = {kQuickSettings, kQuickLoadList,   kQuickSaveList, kQuickLog,
+                                            kQuickSkip,     kQuickFaster,     kQuickAuto,     kQuickSlower,
+                                            kQuickLoad,     kQuickHideWindow, kQuickRecall,   kQuickSave};
 
 int stateRegister(int kind) { return reg::kQuickButtons + kind - 1; }
 
@@ -68,7 +68,7 @@ void blendSheetRow(const Picture& sheet, long long sheetRow, const std::uint8_t*
 
 int quickKindOfKey(int n) {
     return n >= 1 && n <= static_cast<int>(kKindOfKey.size()) ? kKindOfKey[static_cast<std::size_t>(n - 1)]
-                                                             : kQuickNone;
+                                                              : kQuickNone;
 }
 
 void QuickBar::saveBackgrounds() {
@@ -212,8 +212,8 @@ bool QuickBar::refused(int kind) const {
     if (kind == kQuickLog && run.ChoiceMode != 0) return true;
     // PENDING(gallery, recollection, effects): saving and loading are refused
     // during a scene replay and while a background animation runs.
-    const bool saving = kind == kQuickSave || kind == kQuickLoad || kind == kQuickSaveList ||
-                        kind == kQuickLoadList;
+    const bool saving =
+        kind == kQuickSave || kind == kQuickLoad || kind == kQuickSaveList || kind == kQuickLoadList;
     return saving && run.ScreenMode != screen_mode::kPlay;
 }
 

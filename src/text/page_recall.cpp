@@ -23,7 +23,8 @@ void PageRecall::RecordPage(bool stillOpen) {
     RecordedPage page;
     const PageGrid& grid = engine_.layout.state().pageGrid;
     for (std::size_t r = 0; r < grid.size(); ++r)
-        std::copy(grid[r].begin(), grid[r].end(), page.text.begin() + static_cast<std::ptrdiff_t>(r * kPageColumns));
+        std::copy(grid[r].begin(), grid[r].end(),
+                  page.text.begin() + static_cast<std::ptrdiff_t>(r * kPageColumns));
     page.pictures = engine_.scene.bgName + "," + engine_.scene.spriteList;
     page.overlayOpacity = vars.S(reg::kOverlayOpacity);
     page.fullScreenText = vars.S(reg::kFullScreenText);

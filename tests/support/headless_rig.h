@@ -13,10 +13,9 @@ namespace veskar::test {
 
 struct HeadlessRig {
     explicit HeadlessRig(std::filesystem::path gameDir = {}, HeadlessOptions options = {},
-                         std::uint32_t seed = 1)
+                         std::uint32_t seed = 1, FontSource* fonts = nullptr)
         : host(std::move(options)), store(std::nullopt), audio(host.clock()),
-          engine(Platform{host, host.clock(), store, audio, nullptr},
-                 EngineOptions{std::move(gameDir), seed}) {
+          engine(Platform{host, host.clock(), store, audio, fonts}, EngineOptions{std::move(gameDir), seed}) {
         host.attach(engine);
     }
 
