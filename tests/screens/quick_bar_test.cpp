@@ -29,9 +29,9 @@ struct BarGame {
 };
 
 TEST(QuickBar, FunctionKeysRunTheTwelveActions) {
-    const int expected[] = {kQuickSettings, kQuickLoadList, kQuickSaveList, kQuickLog,
-                            kQuickSkip,     kQuickFaster,   kQuickAuto,     kQuickSlower,
-                            kQuickLoad,     kQuickHideWindow, kQuickRecall, kQuickSave};
+    const int expected[] = {kQuickSettings, kQuickLoadList,   kQuickSaveList, kQuickLog,
+                            kQuickSkip,     kQuickFaster,     kQuickAuto,     kQuickSlower,
+                            kQuickLoad,     kQuickHideWindow, kQuickRecall,   kQuickSave};
     for (int n = 1; n <= 12; ++n)
         EXPECT_EQ(quickKindOfKey(n), expected[n - 1]) << "F" << n;
     EXPECT_EQ(quickKindOfKey(0), kQuickNone);
@@ -165,7 +165,9 @@ TEST(QuickBar, ButtonsShowTheirStateAndAScriptCanHideThem) {
     const Picture& screen = t.g.display();
     const Picture& scene = t.e().pictures.sceneBuffer;
     const Point at{722 + 20, 421 + 30 + 4}; // the save button, above its marks
-    const auto showsFace = [&](Colour face) { return screen.pixel(at.x, at.y) == blended(scene.pixel(at.x, at.y), face); };
+    const auto showsFace = [&](Colour face) {
+        return screen.pixel(at.x, at.y) == blended(scene.pixel(at.x, at.y), face);
+    };
     auto& save = t.e().vars.S(reg::kQuickSaveLit);
     const struct {
         int state;

@@ -64,8 +64,9 @@ Picture sea() {
     for (int y = 0; y < 600; ++y)
         for (int x = 0; x < 800; ++x) {
             const double t = y / 600.0;
-            Colour c = y < 360 ? makeColour(clampByte(70 + 150 * t), clampByte(50 + 80 * t), clampByte(130 - 30 * t))
-                               : makeColour(20, clampByte(70 - 30 * t), clampByte(110 - 40 * t));
+            Colour c =
+                y < 360 ? makeColour(clampByte(70 + 150 * t), clampByte(50 + 80 * t), clampByte(130 - 30 * t))
+                        : makeColour(20, clampByte(70 - 30 * t), clampByte(110 - 40 * t));
             const double dx = x - 600.0, dy = y - 150.0;
             if (dx * dx + dy * dy < 60.0 * 60.0) c = makeColour(250, 240, 210);
             p.setPixel(x, y, c);
@@ -104,8 +105,9 @@ Picture windowPicture() {
 // A 40 x 28 button with rounded corners in one of three looks; `marks`
 // stripes tell the buttons apart.
 void drawButton(Picture& sheet, int top, int state, int marks) {
-    const Colour face = state == 0 ? makeColour(60, 80, 120) : state == 1 ? makeColour(90, 150, 220)
-                                                                         : makeColour(250, 200, 60);
+    const Colour face = state == 0   ? makeColour(60, 80, 120)
+                        : state == 1 ? makeColour(90, 150, 220)
+                                     : makeColour(250, 200, 60);
     for (int y = 0; y < 28; ++y)
         for (int x = 0; x < 40; ++x) {
             const bool corner = (x < 3 || x > 36) && (y < 3 || y > 24);
@@ -195,9 +197,10 @@ Picture speaker(bool lit) {
 } // namespace
 
 std::string lookBackScript(int extraPages) {
-    std::string s = "!S000=0\n!S028=1\n*bg bg_sea\n*spr c_girl\n*cv V001\n>ナギ\nこんばんは、一ページ目です。\n\\\n"
-                    "*bg S048\n二ページ目、待ってから\n=\n続きます。\n\\\n"
-                    "*bg bg_sea\n*spr c_girl,c_girl\n*cv V002\n>ナギ\n三ページ目、ふたり並んで。\n\\\n";
+    std::string s =
+        "!S000=0\n!S028=1\n*bg bg_sea\n*spr c_girl\n*cv V001\n>ナギ\nこんばんは、一ページ目です。\n\\\n"
+        "*bg S048\n二ページ目、待ってから\n=\n続きます。\n\\\n"
+        "*bg bg_sea\n*spr c_girl,c_girl\n*cv V002\n>ナギ\n三ページ目、ふたり並んで。\n\\\n";
     for (int i = 1; i <= extraPages; ++i) {
         char line[64];
         std::snprintf(line, sizeof line, "行%02dの文です。\n\\\n", i);

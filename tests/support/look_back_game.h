@@ -20,9 +20,9 @@ constexpr int kLookBackWindowW = 672, kLookBackWindowH = 150;
 // The voices' lengths in bytes of 16-bit mono PCM, to tell them apart.
 constexpr std::size_t kVoiceOneBytes = 2000, kVoiceTwoBytes = 3000;
 
-// The story (saving and hiding the window allowed): page 1 (sea, the girl, voice V001, speaker ナギ), page 2 (a
-// colour background, with a mid-page wait), page 3 (sea, two girls, voice
-// V002), then `extraPages` one-line pages "行NN" on the colour background.
+// The story (saving and hiding the window allowed): page 1 (sea, the girl, voice V001, speaker ナギ), page 2
+// (a colour background, with a mid-page wait), page 3 (sea, two girls, voice V002), then `extraPages`
+// one-line pages "行NN" in page 3's scene, and a last page on a colour background.
 std::string lookBackScript(int extraPages);
 
 class LookBackGame {

@@ -32,9 +32,9 @@ TEST(TextLog, TheWheelAndTheArrowsScrollWithinTheLog) {
     TextLogView& log = t.log();
     struct Step {
         const char* what;
-        int delta;     // wheel; 0 for a click
-        Point click;   // left click when delta is 0
-        int expected;  // LogScroll after it
+        int delta;    // wheel; 0 for a click
+        Point click;  // left click when delta is 0
+        int expected; // LogScroll after it
     } steps[] = {
         {"a wheel notch away from the player: 4 lines back", 120, {}, 4},
         {"the up arrow: 2 lines back", 0, {690, 15}, 6},
