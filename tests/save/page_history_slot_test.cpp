@@ -47,5 +47,38 @@ TEST(SlotFile, ThePageHistoryIsSavedAndRecalledAfterLoading) {
     EXPECT_EQ(loaded.engine().pictures.sceneBuffer.pixel(400, 100), colourFromName("S048"));
 }
 
+void putInt32(std::vector<std::uint8_t>& bytes, std::size_t at, std::int32_t v) {
+    std::memcpy(bytes.data() + at, &v, 4);
+}
+
+TEST(SlotFile, AHostilePageHistoryIsRecalledWithoutHarm) {
+    test::LookBackGame original;
+    original.throughWaits(3);
+    std::vector<std::uint8_t> bytes = writeSlotFile(original.engine(), "x");
+    for (std::int32_t counter : {2147483647, -2147483647 - 1, 1}) {
+        SCOPED_TRACE(counter);
+        putInt32(bytes, slot::kInterpreterRecord + 30 * 4, counter);
+        for (std::size_t i = 0; i < 50; ++i) {
+            putInt32(bytes, slot::kHistorySlotX + 40 * i, 2147483647);
+            putInt32(bytes, slot::kHistorySlotY + 40 * i, -2147483647 - 1);
+            putInt32(bytes, slot::kHistoryFullScreen + 4 * i, static_cast<std::int32_t>(i) - 25);
+            // Names without their NUL, text of lead bytes only.
+            std::memset(bytes.data() + slot::kHistoryPictures + 128 * i, i % 2 ? ',' : 0x81, 128);
+            std::memset(bytes.data() + slot::kHistoryVoices + 256 * i, 'V', 256);
+            std::memset(bytes.data() + slot::kPageHistory + 2000 * i, 0x81, 2000);
+        }
+        test::LookBackGame loaded;
+        Engine& e = loaded.engine();
+        ASSERT_TRUE(readSlotFile(bytes, e).has_value());
+        const bool opened = e.pageRecall.OpenPageRecall();
+        EXPECT_EQ(opened, counter >= 2) << "a negative or too small counter has no earlier page";
+        for (int i = 0; i < 60 && opened; ++i)
+            e.pageRecall.PageRecallStep(-1);
+        EXPECT_LE(e.pageRecall.RecallDepth, 50);
+        e.pageRecall.ClosePageRecall();
+        EXPECT_EQ(e.run.ScreenMode, 0);
+    }
+}
+
 } // namespace
 } // namespace veskar
