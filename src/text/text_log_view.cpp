@@ -63,6 +63,7 @@ bool TextLogView::OpenTextLog() {
     auto& run = engine_.run;
     auto& pictures = engine_.pictures;
     if (engine_.vars.S(reg::kSavingAllowed) == 0 || run.BacklogOpen) return false;
+    if (run.ScreenMode != screen_mode::kPlay) return false;
     engine_.sound.PlaySoundByName("SSE09");
     savedScreen_ = pictures.nextScreen;
     LogBackground.resize(kScreenWidth, kScreenHeight);

@@ -21,8 +21,8 @@ public:
 
     explicit TextLogView(Engine& engine) : engine_(engine) {}
 
-    // False (nothing changes) when hiding the window is not allowed or the
-    // log is open already.
+    // False (nothing changes) when hiding the window is not allowed, the log
+    // is open already or another view owns the screen.
     bool OpenTextLog();
     void CloseTextLog();
     void DrawTextLog();

@@ -112,13 +112,16 @@ TEST(TextLog, ClosesWithTheRightButtonAndGivesTheScreenBack) {
     EXPECT_EQ(g.display(), before);
 }
 
-TEST(TextLog, IsRefusedWhenHidingTheWindowIsForbidden) {
+TEST(TextLog, IsRefusedWhenHidingIsForbiddenOrAnotherViewIsUp) {
     LookBackGame g;
     Engine& e = g.engine();
     g.throughWaits(3);
     e.vars.S(reg::kSavingAllowed) = 0;
     EXPECT_FALSE(e.textLog.OpenTextLog());
     EXPECT_FALSE(e.run.BacklogOpen);
+    e.vars.S(reg::kSavingAllowed) = 1;
+    ASSERT_TRUE(e.pageRecall.OpenPageRecall());
+    EXPECT_FALSE(e.textLog.OpenTextLog()) << "the page recall owns the screen";
 }
 
 } // namespace
