@@ -49,6 +49,7 @@ bool PageRecall::OpenPageRecall() {
     if (newest < 2) return false;
 
     rememberedFullScreen_ = vars.S(reg::kFullScreenText);
+    rememberedBackground_ = engine_.pictures.bgPicture;
     rememberedSprites_ = engine_.scene.spriteList;
     for (int i = 0; i < kHistorySlotRegisters; ++i) {
         rememberedSlotX_[static_cast<std::size_t>(i)] = vars.S(reg::kSlotX + i);
@@ -137,11 +138,13 @@ void PageRecall::ClosePageRecall() {
         vars.S(reg::kSlotX + i) = rememberedSlotX_[static_cast<std::size_t>(i)];
         vars.S(reg::kSlotY + i) = rememberedSlotY_[static_cast<std::size_t>(i)];
     }
+    // The background as it stood, whether or not a name can load it again.
+    engine_.pictures.bgPicture = std::move(rememberedBackground_);
+    rememberedBackground_ = Picture();
     engine_.scene.SetSprites(rememberedSprites_);
     vars.S(reg::kFullScreenText) = rememberedFullScreen_;
     engine_.run.ScreenMode = screen_mode::kPlay;
     RecallDepth = 0;
-    engine_.scene.rebuild();
     engine_.screen.UpdateScreen(kCloseTransition);
     engine_.input.UpdateCommandAvailability();
 }

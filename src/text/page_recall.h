@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/picture.h"
 #include "text/backlog.h"
 
 namespace veskar {
@@ -45,6 +46,7 @@ private:
     Engine& engine_;
     // What the game showed when the recall opened, given back when it closes.
     std::int32_t rememberedFullScreen_ = 0;
+    Picture rememberedBackground_;
     std::string rememberedSprites_;
     std::array<std::int32_t, kHistorySlotRegisters> rememberedSlotX_{};
     std::array<std::int32_t, kHistorySlotRegisters> rememberedSlotY_{};

@@ -83,6 +83,18 @@ TEST(PageRecall, StepsBackThroughTheRecordedPagesAndNoFurther) {
     EXPECT_EQ(e.vars.S(reg::kFullScreenText), 0);
 }
 
+TEST(PageRecall, GivesBackABackgroundNoNameCouldLoadAgain) {
+    LookBackGame g;
+    Engine& e = g.engine();
+    g.throughWaits(3);
+    // A background drawn by other means than a picture name.
+    e.pictures.bgPicture.fill(makeColour(1, 2, 3));
+    e.scene.bgName.clear();
+    ASSERT_TRUE(e.pageRecall.OpenPageRecall());
+    e.pageRecall.ClosePageRecall();
+    EXPECT_EQ(e.pictures.sceneBuffer.pixel(5, 5), makeColour(1, 2, 3));
+}
+
 TEST(PageRecall, ShowsThePageInYellowAndPlaysItsFirstVoiceAgain) {
     LookBackGame g;
     Engine& e = g.engine();
