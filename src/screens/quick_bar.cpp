@@ -136,7 +136,8 @@ void QuickBar::DrawQuickBar(int mode) {
     auto& pictures = engine_.pictures;
     auto& window = engine_.window;
     // PENDING(effects): nothing is drawn while a background animation runs.
-    if (run.InEffect) return;
+    // The text log covers the screen; it redraws the bar when it closes.
+    if (run.InEffect || run.BacklogOpen) return;
     if (run.ScreenMode != screen_mode::kPlay && run.ScreenMode != screen_mode::kPageRecall) return;
 
     drawGauge();

@@ -130,6 +130,10 @@ TEST(QuickBar, ClicksToggleSkipAndAutoAndOpenTheLog) {
     EXPECT_TRUE(t.bar().QuickBarClick(kLogButton));
     EXPECT_TRUE(t.e().run.BacklogOpen);
     EXPECT_EQ(vars.S(reg::kAutoLevel), 0) << "the log ends auto mode";
+    const Picture log = t.g.display();
+    vars.S(reg::kAutoLevel) = 5;
+    t.bar().DrawQuickBar(1);
+    EXPECT_EQ(t.g.display(), log) << "no bar over the log";
 }
 
 TEST(QuickBar, InThePageRecallEveryClickGoesOnePageBack) {
