@@ -59,8 +59,7 @@ void syncInterpreterRecord(Serializer& s, Engine& engine, ResumePoint& resume) {
     s.syncInt32(st.scriptSize);
     s.syncInt32(st.linePos);
     s.syncInt32(engine.vars.S(reg::kFullScreenText));
-    std::int32_t pageCounter = 0; // PENDING(backlog): the page history's counter
-    s.syncInt32(pageCounter);
+    s.syncInt32(engine.backlog.PageCounter);
     s.skip(4);
     s.syncFlag(page.pageEmpty);
     s.skip((slot::kInterpreterWords - 33) * 4);
@@ -104,10 +103,35 @@ void syncPageGrids(Serializer& s, TextLayout::State& page) {
         s.syncBytes(row);
 }
 
-// PENDING(backlog): the page history's blocks; zeros until it exists.
-void syncPageHistory(Serializer& s) {
+// The page history, field by field across its 50 slots.
+static_assert(slot::kHistoryPages == kHistoryPages && slot::kHistoryTextSize == kHistoryTextBytes &&
+              slot::kHistoryPictureSize == kHistoryPicturesMax + 1 &&
+              slot::kHistoryVoiceSize == kHistoryVoicesMax + 1);
+void syncPageHistory(Serializer& s, Backlog& backlog) {
+    auto& pages = backlog.PageHistory;
     s.seek(slot::kPageHistory);
-    s.skip(slot::kThumbnail - slot::kPageHistory);
+    for (auto& page : pages)
+        s.syncBytes(page.text);
+    s.seek(slot::kHistoryOverlayOpacity);
+    for (auto& page : pages)
+        s.syncInt32(page.overlayOpacity);
+    s.seek(slot::kHistorySlotX);
+    for (auto& page : pages)
+        for (auto& x : page.slotX)
+            s.syncInt32(x);
+    s.seek(slot::kHistorySlotY);
+    for (auto& page : pages)
+        for (auto& y : page.slotY)
+            s.syncInt32(y);
+    s.seek(slot::kHistoryPictures);
+    for (auto& page : pages)
+        s.syncString(page.pictures, slot::kHistoryPictureSize);
+    s.seek(slot::kHistoryVoices);
+    for (auto& page : pages)
+        s.syncString(page.voices, slot::kHistoryVoiceSize);
+    s.seek(slot::kHistoryFullScreen);
+    for (auto& page : pages)
+        s.syncInt32(page.fullScreenText);
 }
 
 // PENDING(saves): the thumbnail of the screen without the message window.
@@ -122,7 +146,7 @@ void syncSlotFile(Serializer& s, Engine& engine, ResumePoint& resume) {
     syncBacklog(s, engine.backlog);
     syncNames(s, engine);
     syncPageGrids(s, engine.layout.state());
-    syncPageHistory(s);
+    syncPageHistory(s, engine.backlog);
     syncThumbnail(s);
 }
 

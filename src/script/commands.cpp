@@ -383,7 +383,7 @@ void Commands::showNameEntry() { NameEntry(engine_).run(); }
 void Commands::endSceneReplay() {}    // PENDING(gallery, recollection)
 void Commands::resetSpriteMovers() {} // PENDING(effects): `sprmv INIT`
 void Commands::saveGlobalData() {}    // PENDING(saves)
-void Commands::DrawQuickBar() { engine_.input.activities().DrawQuickBar(0); }
+void Commands::DrawQuickBar() { engine_.quickBar.DrawQuickBar(1); }
 void Commands::markGallerySeen() {}                         // PENDING(gallery)
 void Commands::recordRecollectionStart(std::string_view) {} // PENDING(recollection)
 

@@ -37,9 +37,18 @@ constexpr int kDatePanel = 50;          // S050: the player's date panel setting
 constexpr int kWindowStyle = 51;        // S051: the player's message window style
 constexpr int kClickHook = 56;          // S056: what a click does before anything else
 constexpr int kMusicOnce = 57;          // S057: the next piece plays once, without its loop
-constexpr int kQuickSkipLit = 60;       // S060: quick-bar skip button highlight
-constexpr int kQuickAutoLit = 61;       // S061: quick-bar auto button highlight
-constexpr int kQuickLogLit = 65;        // S065: quick-bar log button highlight
+// S060 ... S071: the quick-button states, one per action kind 1 ... 12:
+// 0 plain, 1 pointed at, 2 lit; 8 added hides a button of the column.
+constexpr int kQuickButtons = 60;
+constexpr int kQuickSkipLit = 60;       // S060: skip mode button
+constexpr int kQuickAutoLit = 61;       // S061: auto mode button
+constexpr int kQuickWindowLit = 62;     // S062: the window's hide button
+constexpr int kQuickSaveLit = 63;       // S063: quick save button
+constexpr int kQuickLoadLit = 64;       // S064: quick load button
+constexpr int kQuickLogLit = 65;        // S065: text log button
+constexpr int kQuickRecallLit = 66;     // S066: page recall (F11)
+constexpr int kQuickSaveListLit = 70;   // S070: save list (F3)
+constexpr int kQuickLoadListLit = 71;   // S071: load list (F2)
 constexpr int kSlotX = 80;              // S080 ... S089: line-up slot centres
 constexpr int kSlotY = 90;              // S090 ... S099: line-up slot tops
 constexpr int kClearCount = 100;        // S100: how often the game was cleared

@@ -18,6 +18,7 @@
 #include "graphics/scene.h"
 #include "graphics/screen_update.h"
 #include "platform/host.h"
+#include "screens/quick_bar.h"
 #include "script/choices.h"
 #include "script/interpreter.h"
 #include "script/variables.h"
@@ -32,7 +33,9 @@
 #include "text/backlog.h"
 #include "text/glyphs.h"
 #include "text/message_window.h"
+#include "text/page_recall.h"
 #include "text/text_layout.h"
+#include "text/text_log_view.h"
 
 namespace veskar {
 
@@ -143,6 +146,9 @@ public:
     Glyphs glyphs;
     MessageWindow window;
     TextLayout layout;
+    TextLogView textLog{*this};
+    PageRecall pageRecall{*this};
+    QuickBar quickBar{*this};
     Input input{*this};
     Choices choices{*this};
     Sound sound{*this};

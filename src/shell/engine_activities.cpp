@@ -8,34 +8,37 @@
 
 namespace veskar {
 
-bool EngineActivities::simpleScreenShown() { return false; }        // PENDING(settings screens)
-void EngineActivities::SimpleScreenMouseDown(MouseButton, Point) {} // PENDING(settings screens)
-void EngineActivities::SimpleScreenMouseMove(Point) {}              // PENDING(settings screens)
-void EngineActivities::SimpleScreenMouseUp(Point) {}                // PENDING(settings screens)
-void EngineActivities::OpenSettings() {}                            // PENDING(settings screens)
+bool EngineActivities::simpleScreenShown() { return engine_.config.simpleScreenShown(); }
+void EngineActivities::SimpleScreenMouseDown(MouseButton b, Point p) {
+    engine_.config.SimpleScreenMouseDown(b, p);
+}
+void EngineActivities::SimpleScreenMouseMove(Point p) { engine_.config.SimpleScreenMouseMove(p); }
+void EngineActivities::SimpleScreenMouseUp(Point p) { engine_.config.SimpleScreenMouseUp(p); }
+void EngineActivities::OpenSettings() { engine_.config.OpenSettings(); }
 
 void EngineActivities::askConfirm(int) {}                      // PENDING(confirmations)
 void EngineActivities::confirmMouseDown(MouseButton, Point) {} // PENDING(confirmations)
 void EngineActivities::confirmMouseMove(Point) {}              // PENDING(confirmations)
 void EngineActivities::returnToTitle() {}                      // PENDING(confirmations)
 
-void EngineActivities::OpenTextLog() {}                        // PENDING(backlog)
-void EngineActivities::CloseTextLog() {}                       // PENDING(backlog)
-void EngineActivities::TextLogMouseDown(MouseButton, Point) {} // PENDING(backlog)
-void EngineActivities::TextLogMouseMove(Point) {}              // PENDING(backlog)
-void EngineActivities::TextLogMouseUp(Point) {}                // PENDING(backlog)
-void EngineActivities::TextLogWheel(int) {}                    // PENDING(backlog)
+void EngineActivities::OpenTextLog() { engine_.textLog.OpenTextLog(); }
+void EngineActivities::CloseTextLog() { engine_.textLog.CloseTextLog(); }
+void EngineActivities::TextLogMouseDown(MouseButton b, Point p) { engine_.textLog.TextLogMouseDown(b, p); }
+void EngineActivities::TextLogMouseMove(Point p) { engine_.textLog.TextLogMouseMove(p); }
+void EngineActivities::TextLogMouseUp(Point p) { engine_.textLog.TextLogMouseUp(p); }
+void EngineActivities::TextLogWheel(int delta) { engine_.textLog.TextLogWheel(delta); }
 
-void EngineActivities::OpenPageRecall() {}    // PENDING(backlog)
-void EngineActivities::PageRecallStep(int) {} // PENDING(backlog)
-void EngineActivities::ClosePageRecall() {}   // PENDING(backlog)
+void EngineActivities::OpenPageRecall() { engine_.pageRecall.OpenPageRecall(); }
+void EngineActivities::PageRecallStep(int direction) { engine_.pageRecall.PageRecallStep(direction); }
+void EngineActivities::ClosePageRecall() { engine_.pageRecall.ClosePageRecall(); }
 
-void EngineActivities::DrawQuickBar(int) {}                   // PENDING(quick-button bar)
-void EngineActivities::QuickBarHover(Point) {}                // PENDING(quick-button bar)
-bool EngineActivities::QuickBarClick(Point) { return false; } // PENDING(quick-button bar)
-void EngineActivities::QuickBarRelease() {}                   // PENDING(quick-button bar)
-void EngineActivities::QuickBarKey(int) {}                    // PENDING(quick-button bar)
-void EngineActivities::QuickBarLeave() {}                     // PENDING(quick-button bar)
+void EngineActivities::DrawQuickBar(int mode) { engine_.quickBar.DrawQuickBar(mode); }
+void EngineActivities::QuickBarHover(Point p) { engine_.quickBar.QuickBarHover(p); }
+bool EngineActivities::QuickBarClick(Point p) { return engine_.quickBar.QuickBarClick(p); }
+void EngineActivities::QuickBarRelease() { engine_.quickBar.QuickBarRelease(); }
+void EngineActivities::QuickBarKey(int n) { engine_.quickBar.QuickBarKey(n); }
+// The pointer is over none of the bar's buttons.
+void EngineActivities::QuickBarLeave() { engine_.quickBar.QuickBarHover({0, 0}); }
 
 void EngineActivities::openSaveLoadList(int) {} // PENDING(saves)
 void EngineActivities::quickSave() {}           // PENDING(saves)

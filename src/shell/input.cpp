@@ -131,7 +131,7 @@ bool Input::autoSpeedBarClick(Point p) {
     else
         return false;
     S.S(reg::kLastAutoLevel) = level;
-    activities_->DrawQuickBar(0);
+    activities_->DrawQuickBar(1);
     return true;
 }
 
@@ -150,7 +150,7 @@ void Input::playMouseDown(MouseButton button, Point p) {
         } else {
             S.S(reg::kAutoLevel) = 0;
             S.S(reg::kQuickAutoLit) = 0;
-            activities_->DrawQuickBar(0);
+            activities_->DrawQuickBar(1);
         }
         return;
     }

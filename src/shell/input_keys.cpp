@@ -49,7 +49,7 @@ void Input::keyDownInPlay(int key) {
         run.SkipActive = false;
         if (S.S(reg::kLastAutoLevel) == 0) S.S(reg::kLastAutoLevel) = 4;
         S.S(reg::kAutoLevel) = S.S(reg::kAutoLevel) != 0 ? 0 : S.S(reg::kLastAutoLevel);
-        activities_->DrawQuickBar(0);
+        activities_->DrawQuickBar(1);
     } else if (key == keys::Control) {
         // Held down, the key repeats, and each repeat switches skip mode again.
         if (run.SkipActive) {
@@ -107,7 +107,7 @@ void Input::keyUp(int key) {
     if (key != keys::Control) return;
     if (run.ScreenMode == screen_mode::kPlay) {
         engine_.vars.S(reg::kQuickSkipLit) = 0;
-        if (!run.Busy) activities_->DrawQuickBar(0);
+        if (!run.Busy) activities_->DrawQuickBar(1);
     }
     run.SkipActive = false;
 }
@@ -140,7 +140,7 @@ void Input::keyPress(int c) {
     if (c == keys::Backspace) {
         if (activities_->bgAnimActive() || run.ScreenMode != screen_mode::kPlay) return;
         S.S(reg::kQuickLogLit) = 2;
-        activities_->DrawQuickBar(0);
+        activities_->DrawQuickBar(1);
         activities_->OpenTextLog();
         S.S(reg::kQuickLogLit) = 1;
     } else if (c == keys::Escape) {
@@ -190,7 +190,7 @@ void Input::wheel(int delta, Point) {
             activities_->OpenPageRecall();
         } else {
             engine_.vars.S(reg::kQuickLogLit) = 2;
-            activities_->DrawQuickBar(0);
+            activities_->DrawQuickBar(1);
             activities_->OpenTextLog();
             engine_.vars.S(reg::kQuickLogLit) = 1;
         }

@@ -19,7 +19,7 @@ void Input::StopSkipAndAuto(bool force) {
     if (!force && engine_.settings.BreakonSelect == 0) return;
     StopSkip();
     engine_.vars.S(reg::kAutoLevel) = 0;
-    if (engine_.run.ScreenMode == screen_mode::kPlay) activities_->DrawQuickBar(0);
+    if (engine_.run.ScreenMode == screen_mode::kPlay) activities_->DrawQuickBar(1);
 }
 
 void Input::StopSkip() {
@@ -28,7 +28,7 @@ void Input::StopSkip() {
     engine_.vars.S(reg::kQuickAutoLit) = 0;
     if (run.WindowShown && run.ScreenMode == screen_mode::kPlay) {
         run.SkipActive = false;
-        activities_->DrawQuickBar(0);
+        activities_->DrawQuickBar(1);
     }
     run.SkipActive = false;
 }
@@ -36,7 +36,7 @@ void Input::StopSkip() {
 void Input::startSkip() {
     engine_.sound.StopVoice();
     engine_.vars.S(reg::kQuickSkipLit) = kLit;
-    activities_->DrawQuickBar(0);
+    activities_->DrawQuickBar(1);
     engine_.run.SkipActive = true;
 }
 
@@ -44,7 +44,7 @@ void Input::switchAutoOn() {
     auto& S = engine_.vars;
     if (S.S(reg::kLastAutoLevel) == 0) S.S(reg::kLastAutoLevel) = kDefaultAutoLevel;
     S.S(reg::kAutoLevel) = S.S(reg::kLastAutoLevel);
-    activities_->DrawQuickBar(0);
+    activities_->DrawQuickBar(1);
 }
 
 void Input::toggleAutoBySpace() {
@@ -60,7 +60,7 @@ void Input::toggleAutoBySpace() {
         S.S(reg::kAutoLevel) = S.S(reg::kLastAutoLevel);
     }
     S.S(reg::kQuickSkipLit) = 0;
-    activities_->DrawQuickBar(0);
+    activities_->DrawQuickBar(1);
 }
 
 void Input::RightClickAction() {
@@ -92,7 +92,7 @@ void Input::RightClickAction() {
     case 3:
         if (S.S(reg::kLastAutoLevel) == 0) S.S(reg::kLastAutoLevel) = kRightClickAutoLevel;
         S.S(reg::kAutoLevel) = S.S(reg::kLastAutoLevel);
-        activities_->DrawQuickBar(0);
+        activities_->DrawQuickBar(1);
         break;
     case 4:
         engine_.window.ShowPanicScreen();

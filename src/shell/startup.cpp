@@ -78,7 +78,8 @@ void Engine::runStartupSequence() {
         vars.G(i) = settings.GV[i];
     vars.S(reg::kClearCount) = settings.Clear;
 
-    // PENDING(saves, backlog): the global data file and the backlog.
+    // PENDING(saves): the global data file.
+    backlog.clear();
 
     vars.S(reg::kSaveLoadRestriction) = 3;
     vars.S(reg::kCurrentMusic) = 0;

@@ -24,7 +24,7 @@ void MessageWindow::ShowHiddenWindow() {
     engine_.screen.showAt(HiddenScreenCopy, 0, 0);
     HiddenScreenCopy = Picture();
     engine_.run.ScreenMode = 0;
-    engine_.input.activities().DrawQuickBar(0);
+    engine_.quickBar.DrawQuickBar(1);
     engine_.input.UpdateCommandAvailability();
 }
 

@@ -15,10 +15,10 @@ namespace veskar::test {
 
 struct HeadlessRig {
     explicit HeadlessRig(std::filesystem::path gameDir = {}, HeadlessOptions options = {},
-                         std::uint32_t seed = 1)
+                         std::uint32_t seed = 1, FontSource* fonts = nullptr)
         : dialogs(options.input.configAnswers, options.input.nameAnswers, &dialogLog),
           host(std::move(options)), store(std::nullopt), audio(host.clock()),
-          engine(Platform{host, host.clock(), store, audio, nullptr, nullptr, nullptr, &dialogs},
+          engine(Platform{host, host.clock(), store, audio, fonts, nullptr, nullptr, &dialogs},
                  EngineOptions{std::move(gameDir), seed}) {
         host.attach(engine);
     }

@@ -21,3 +21,7 @@ voice KAI001 65 180 "灯台守さん！　親父の船が、まだ戻らない�
 voice KAI002 65 180 "親父の船、ちゃんと戻ってきたよ！"
 # The configuration screens play this to let the player judge the voice volume.
 voice SAMPLECV 20 135 "この大きさで、声が聞こえます。"
+voice MORI003 20 135 "風向きが変わった。今夜は荒れるぞ。"
+voice MORI004 20 135 "十秒。昔から変わらん。"
+voice NAGI003 85 165 "星がこんなにたくさん。数えきれませんね。"
+voice NAGI004 85 165 "光が一周するのに、どのくらいかかるんですか？"
