@@ -10,6 +10,8 @@
 
 namespace veskar {
 
+class SaveListDialog;
+
 enum class MessageIcon { None, Information, Warning, Error, Question };
 enum class MessageButtons { Ok, OkCancel, YesNo };
 enum class MessageAnswer { Ok, Cancel, Yes, No };
@@ -74,6 +76,10 @@ public:
     // host cannot do it; the window then stays as it was.
     virtual bool enterFullScreen(int mode) = 0;
     virtual void leaveFullScreen() = 0;
+
+    // The save/load list; none when the host cannot show one (the list then
+    // does nothing).
+    virtual SaveListDialog* saveListDialog() { return nullptr; }
 };
 
 } // namespace veskar

@@ -31,10 +31,22 @@ bool Commands::effectCut() const { return engine_.run.SkipActive && engine_.sett
 // ones (special, se, effect) give the same result when skipped.
 Flow Commands::accepted(const CommandCall& call) { return call.row.result; }
 
-// PENDING(choices, saves, selection tree): clickmap, load, seltree and save
-// open their screens here.
+// PENDING(choices, selection tree): clickmap and seltree open their screens here.
 Flow Commands::pendingScreen(const CommandCall&) {
     engine_.input.StopSkipAndAuto(false);
+    return Flow::EndStep;
+}
+
+// The save/load list; a game loaded there resumes at its own position.
+Flow Commands::load(const CommandCall&) {
+    engine_.input.StopSkipAndAuto(true);
+    engine_.saves.openSaveLoadList(0);
+    return Flow::EndStep;
+}
+
+Flow Commands::save(const CommandCall&) {
+    engine_.input.StopSkipAndAuto(true);
+    engine_.saves.openSaveLoadList(1);
     return Flow::EndStep;
 }
 
@@ -371,7 +383,7 @@ Flow Commands::cgfull(const CommandCall&) {
 // --- Operations of subsystems that are not built yet --------------------------
 void Commands::endSceneReplay() {}                          // PENDING(gallery, recollection)
 void Commands::resetSpriteMovers() {}                       // PENDING(effects): `sprmv INIT`
-void Commands::saveGlobalData() {}                          // PENDING(saves)
+void Commands::saveGlobalData() { engine_.saves.saveGlobals(false); }
 void Commands::DrawQuickBar() {}                            // PENDING(quick-button bar)
 void Commands::showNameEntry() {}                           // PENDING(name entry)
 void Commands::markGallerySeen() {}                         // PENDING(gallery)

@@ -18,6 +18,8 @@
 #include "graphics/scene.h"
 #include "graphics/screen_update.h"
 #include "platform/host.h"
+#include "save/saves.h"
+#include "screens/screens.h"
 #include "script/interpreter.h"
 #include "script/variables.h"
 #include "shell/game_definition.h"
@@ -136,6 +138,8 @@ public:
     Sound sound{*this};
     Music music{*this};
     Movie movie{*this};
+    Saves saves{*this};
+    Screens screens{*this};
 
     // Whether the start-up sequence could not read the game (the window then
     // closes on the first pass).

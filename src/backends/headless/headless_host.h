@@ -55,6 +55,7 @@ public:
     Point screenSize() override { return {1920, 1080}; }
     bool enterFullScreen(int mode) override;
     void leaveFullScreen() override { fullScreenMode_ = 0; }
+    SaveListDialog* saveListDialog() override { return &saveList_; }
 
     // What a run did, for tests.
     const std::string& caption() const { return caption_; }
@@ -88,6 +89,7 @@ private:
     int presents_ = 0;
     int ticks_ = 0;
     int fullScreenMode_ = 0;
+    HeadlessSaveList saveList_;
 };
 
 } // namespace veskar

@@ -12,6 +12,11 @@
 //   1000 close                  the player closes the window
 //   answer cancel               the next message box or dialog is answered so
 //                               (ok, cancel, yes, no); answers are used in order
+//   dialog save 3               the save/load list's actions, used in order while
+//   dialog load 3               it is open: save or load a slot (closes it), a
+//   dialog comment 3 TEXT       slot's comment, delete a slot, close it
+//   dialog delete 3
+//   dialog cancel
 
 #include <cstdint>
 #include <expected>
@@ -19,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "backends/headless/headless_save_list.h"
 #include "platform/host.h"
 #include "shell/engine.h"
 
@@ -37,6 +43,7 @@ struct InputEvent {
 struct InputScript {
     std::vector<InputEvent> events; // sorted by time, file order kept for equal times
     std::vector<MessageAnswer> answers;
+    std::vector<DialogAction> dialogs;
 };
 
 // Errors name the line: "line 3: unknown event 'clack'".
