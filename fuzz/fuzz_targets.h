@@ -32,6 +32,11 @@ void assignmentsAndConditions(Bytes data);
 // what follows a 0x1E byte is the game's definition.
 void scriptRun(Bytes data);
 
+// A saved game's slot file: the whole file when the input has its size,
+// otherwise the input's bytes laid over a valid file at the offset its first
+// three bytes give; one that passes the checks is loaded and played on.
+void slotFile(Bytes data);
+
 struct Target {
     std::string_view name; // also the folder of its corpus under fuzz/corpus/
     void (*run)(Bytes data);

@@ -29,13 +29,30 @@ std::tm localNow() {
 
 bool soundSlot(int slot) { return slot >= 1 && slot <= 20; }
 
+// "save07.dat.tmp1234", "save0.dat.tmp1234", "kaiso.dat.tmp1234".
+void removeStaleTemporaries(const fs::path& dir) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+        const std::string name = entry.path().filename().string();
+        const auto tmp = name.find(".dat.tmp");
+        if (tmp == std::string::npos || !(name.starts_with("save") || name.starts_with("kaiso"))) continue;
+        if (name.find_first_not_of("0123456789", tmp + 8) != std::string::npos) continue;
+        fs::remove(entry.path(), ec);
+    }
+}
+
 } // namespace
 
 Saves::Saves(Engine& engine) : list(*this), now(localNow), engine_(engine) {}
 
 void Saves::openSaveFolder() {
-    folder_ = chooseSaveFolder(engine_.options.gameDir, cp932ToUtf8(engine_.definition.GAME_ID), userDataHome());
+    folder_ =
+        chooseSaveFolder(engine_.options.gameDir, cp932ToUtf8(engine_.definition.GAME_ID), userDataHome());
     folderChosen_ = true;
+    // Only one game runs at a time, so a temporary file found now was left by
+    // a save that was cut off; the file it was to replace is still whole.
+    removeStaleTemporaries(folder_.slotDir);
+    removeStaleTemporaries(folder_.dataDir);
     if (folder_.fallback) {
         engine_.diagnostics.report("the game folder " + engine_.options.gameDir.string() +
                                    " cannot be written; saves go to " + folder_.dataDir.string());
@@ -66,7 +83,7 @@ bool Saves::saveGame(int slot, bool quiet) {
     auto& run = engine_.run;
     std::error_code ec;
     fs::create_directories(folder_.slotDir, ec);
-    ++run.Busy;
+    run.Busy = 1;
     if (!quiet && soundSlot(slot)) engine_.sound.PlaySoundByName("SSE05");
 
     std::string title = engine_.interp.stringSlot(kTitleSlot);
@@ -76,13 +93,14 @@ bool Saves::saveGame(int slot, bool quiet) {
     if (!written) {
         engine_.diagnostics.report("the game could not be saved: " + written.error());
         tellPlayer(sjisText("セーブできませんでした。"));
-        --run.Busy;
+        run.Busy = 0;
         return false;
     }
     saveGlobals(false);
     if (!quiet) engine_.screens.showNotice(sjisText("セーブしました"), 500);
-    --run.Busy;
-    if (slot >= 1 && slot <= 60 && engine_.settingsSection) engine_.settingsSection->WriteSetting("LastSaveSlot", slot);
+    run.Busy = 0;
+    if (slot >= 1 && slot <= 60 && engine_.settingsSection)
+        engine_.settingsSection->WriteSetting("LastSaveSlot", slot);
     return true;
 }
 
@@ -93,9 +111,8 @@ bool Saves::loadGame(int slot, bool quiet) {
     const auto size = fileSize(path);
     if (!size) return false;
     // Everything is read and checked before the running game is touched.
-    std::expected<std::vector<std::uint8_t>, std::string> bytes =
-        std::unexpected("a slot file holds " + std::to_string(slot::kFileSize) + " bytes, this one " +
-                        std::to_string(*size));
+    std::expected<std::vector<std::uint8_t>, std::string> bytes = std::unexpected(
+        "a slot file holds " + std::to_string(slot::kFileSize) + " bytes, this one " + std::to_string(*size));
     if (*size == slot::kFileSize) bytes = readWholeFile(path);
     std::expected<void, std::string> checked =
         bytes ? checkSlotFile(*bytes, [this](std::string_view name) { return scriptSize(name); })
@@ -114,7 +131,7 @@ bool Saves::loadGame(int slot, bool quiet) {
     engine_.input.StopSkipAndAuto(true);
     run.ChoiceMode = 0;
 
-    ++run.Busy;
+    run.Busy = 1;
     run.ScriptRunning = false;
     saveGlobals(false);
 
@@ -126,7 +143,7 @@ bool Saves::loadGame(int slot, bool quiet) {
     const auto resume = readSlotFile(*bytes, engine_);
     if (!resume) { // checked above; only a broken invariant gets here
         engine_.diagnostics.report(path.string() + " cannot be loaded: " + resume.error());
-        --run.Busy;
+        run.Busy = 0;
         return false;
     }
     vars.S(reg::kAutoLevel) = 0;
@@ -164,7 +181,7 @@ bool Saves::loadGame(int slot, bool quiet) {
         if (!switchedOff) engine_.sound.FindAndPlaySound(loop);
     }
 
-    --run.Busy;
+    run.Busy = 0;
     engine_.input.UpdateCommandAvailability();
     return true;
 }

@@ -11,9 +11,9 @@ namespace {
 
 std::int32_t word(std::span<const std::uint8_t> bytes, std::size_t index) {
     const std::size_t at = slot::kInterpreterRecord + index * 4;
-    const std::uint32_t u = static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
-                            static_cast<std::uint32_t>(bytes[at + 2]) << 16 |
-                            static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+    const std::uint32_t u =
+        static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
+        static_cast<std::uint32_t>(bytes[at + 2]) << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
     return static_cast<std::int32_t>(u);
 }
 
@@ -83,7 +83,8 @@ std::expected<void, std::string> checkSlotFile(std::span<const std::uint8_t> byt
         {"name plate", names + 540, slot::kNameplateSize},
     };
     for (const Field& f : fields)
-        if (!hasNul(bytes, f.at, f.size)) return unexpected(std::string("its ") + f.what + " name has no end");
+        if (!hasNul(bytes, f.at, f.size))
+            return unexpected(std::string("its ") + f.what + " name has no end");
     for (std::size_t i = 0; i < static_cast<std::size_t>(kCallStackSize); ++i)
         if (!hasNul(bytes, names + i * slot::kNameSize, slot::kNameSize))
             return unexpected("the script name of its call " + std::to_string(i) + " has no end");
@@ -99,15 +100,16 @@ std::expected<void, std::string> checkSlotFile(std::span<const std::uint8_t> byt
     for (const auto& [what, index] : {std::pair{"line start", 25}, std::pair{"resume position", 26}}) {
         const std::int32_t v = word(bytes, static_cast<std::size_t>(index));
         if (v < 0 || v > end)
-            return unexpected(std::string("its ") + what + " " + std::to_string(v) + " lies outside the script '" +
-                              script + "' (" + std::to_string(end) + " bytes)");
+            return unexpected(std::string("its ") + what + " " + std::to_string(v) +
+                              " lies outside the script '" + script + "' (" + std::to_string(end) +
+                              " bytes)");
     }
     const std::int32_t depth = word(bytes, 0);
     for (std::int32_t i = 0; i < depth; ++i) {
         const std::int32_t ret = word(bytes, 1 + static_cast<std::size_t>(i));
         if (ret < 0 || ret > static_cast<std::int64_t>(kScriptBufferSize))
-            return unexpected("the return position " + std::to_string(ret) + " of its call " + std::to_string(i) +
-                              " is out of range");
+            return unexpected("the return position " + std::to_string(ret) + " of its call " +
+                              std::to_string(i) + " is out of range");
     }
     return {};
 }

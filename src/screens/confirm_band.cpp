@@ -43,20 +43,24 @@ int Screens::textWidth(std::string_view text, int pixelSize) {
     return measurePlainText(*engine_.fonts, style, text);
 }
 
-void Screens::drawBandText(Picture& target, std::string_view text, int x, int y, int pixelSize, Colour colour) {
+void Screens::drawBandText(Picture& target, std::string_view text, int x, int y, int pixelSize,
+                           Colour colour) {
     if (engine_.fonts == nullptr) return;
     PlainTextStyle style{engine_.settings.FontName, pixelSize, false, colour};
     drawPlainText(*engine_.fonts, style, text, target, x, y);
 }
 
 void Screens::drawAnswers(Picture& target, int top, bool yesHovered) {
-    drawBandText(target, sjisText("はい"), kYesAt.x, top + kYesAt.y, kAnswerSize, yesHovered ? kYellow : kGrey);
-    drawBandText(target, sjisText("いいえ"), kNoAt.x, top + kNoAt.y, kAnswerSize, yesHovered ? kGrey : kYellow);
+    drawBandText(target, sjisText("はい"), kYesAt.x, top + kYesAt.y, kAnswerSize,
+                 yesHovered ? kYellow : kGrey);
+    drawBandText(target, sjisText("いいえ"), kNoAt.x, top + kNoAt.y, kAnswerSize,
+                 yesHovered ? kGrey : kYellow);
 }
 
 void Screens::askConfirm(int kind) {
     const std::string question = questionOf(kind);
-    if (question.empty()) return;
+    // One question at a time: a second band would take the first for the screen under it.
+    if (question.empty() || engine_.run.ConfirmKind != confirm_kind::kNone) return;
     auto& screen = engine_.pictures.nextScreen;
     const int width = screen.width();
     band_.resize(width, kBandHeight);

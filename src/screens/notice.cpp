@@ -57,7 +57,8 @@ void Screens::showNotice(std::string_view text, int milliseconds) {
         showMix(alpha);
     engine_.screen.showAt(shown, 0, kNoticeTop);
     if (!run.closeRequested())
-        engine_.frameTimer.WaitUntilTick(engine_.clock.tickCount() + static_cast<std::uint32_t>(milliseconds));
+        engine_.frameTimer.WaitUntilTick(engine_.clock.tickCount() +
+                                         static_cast<std::uint32_t>(milliseconds));
     timer.FrameTimerStart();
     for (int alpha = 240; alpha >= 0 && !run.closeRequested();
          alpha -= 16 * static_cast<int>(timer.FrameTimerWait(kFrame)))

@@ -381,8 +381,8 @@ Flow Commands::cgfull(const CommandCall&) {
 }
 
 // --- Operations of subsystems that are not built yet --------------------------
-void Commands::endSceneReplay() {}                          // PENDING(gallery, recollection)
-void Commands::resetSpriteMovers() {}                       // PENDING(effects): `sprmv INIT`
+void Commands::endSceneReplay() {}    // PENDING(gallery, recollection)
+void Commands::resetSpriteMovers() {} // PENDING(effects): `sprmv INIT`
 void Commands::saveGlobalData() { engine_.saves.saveGlobals(false); }
 void Commands::DrawQuickBar() {}                            // PENDING(quick-button bar)
 void Commands::showNameEntry() {}                           // PENDING(name entry)

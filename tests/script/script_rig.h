@@ -23,6 +23,12 @@ public:
         return *this;
     }
 
+    // An entry of another archive ("vk_bgm.vsk" ...).
+    ScriptRig& entry(std::string_view archive, std::string_view name, std::span<const std::uint8_t> bytes) {
+        game_.addEntry(archive, name, bytes);
+        return *this;
+    }
+
     // Writes the game, creates the engine and loads `main` (the first pass).
     // Without a `_config` of its own the game gets a text layout of 40
     // columns, so that short test lines never wrap.

@@ -26,8 +26,8 @@ void HeadlessSaveList::run(SaveListModel& model) {
     int shown = 0;
     for (const auto& row : model.rows()) {
         if (row.title.empty() && row.comment == " ") continue; // an empty slot
-        out_ << "\n  " << row.slot << " | " << cp932ToUtf8(row.date) << " | " << cp932ToUtf8(row.title) << " | "
-             << cp932ToUtf8(row.comment);
+        out_ << "\n  " << row.slot << " | " << cp932ToUtf8(row.date) << " | " << cp932ToUtf8(row.title)
+             << " | " << cp932ToUtf8(row.comment);
         ++shown;
     }
     out_ << (shown == 0 ? " no saved games\n" : "\n");
@@ -50,8 +50,8 @@ void HeadlessSaveList::run(SaveListModel& model) {
         switch (action.kind) {
         case DialogAction::Kind::Comment:
             box = model.registerComment(sjisText(action.text));
-            out_ << "veskar: dialog " << title << ": comment of slot " << action.slot << " \"" << cp932ToUtf8(box)
-                 << "\"\n";
+            out_ << "veskar: dialog " << title << ": comment of slot " << action.slot << " \""
+                 << cp932ToUtf8(box) << "\"\n";
             break;
         case DialogAction::Kind::Delete:
             model.deleteSelected();

@@ -72,14 +72,15 @@ bool toButton(const std::string& name, MouseButton& button) {
 
 // "dialog save N", "dialog load N", "dialog comment N TEXT", "dialog delete N", "dialog cancel".
 std::expected<DialogAction, std::string> parseDialogAction(const std::string& line,
-                                                          const std::vector<std::string>& w) {
+                                                           const std::vector<std::string>& w) {
     DialogAction action;
     const std::string what = w.size() >= 2 ? lower(w[1]) : "";
     if (what == "cancel" && w.size() == 2) return action;
-    static const std::pair<const char*, DialogAction::Kind> kinds[] = {{"save", DialogAction::Kind::Save},
-                                                                       {"load", DialogAction::Kind::Load},
-                                                                       {"comment", DialogAction::Kind::Comment},
-                                                                       {"delete", DialogAction::Kind::Delete}};
+    static const std::pair<const char*, DialogAction::Kind> kinds[] = {
+        {"save", DialogAction::Kind::Save},
+        {"load", DialogAction::Kind::Load},
+        {"comment", DialogAction::Kind::Comment},
+        {"delete", DialogAction::Kind::Delete}};
     bool known = false;
     for (const auto& [name, kind] : kinds)
         if (what == name) {
@@ -88,7 +89,8 @@ std::expected<DialogAction, std::string> parseDialogAction(const std::string& li
         }
     long long slot = 0;
     if (!known || w.size() < 3 || !toInt(w[2], slot) || slot < 1 || slot > 99)
-        return std::unexpected(std::string("expected 'dialog save|load|comment|delete SLOT' (1-99) or 'dialog cancel'"));
+        return std::unexpected(
+            std::string("expected 'dialog save|load|comment|delete SLOT' (1-99) or 'dialog cancel'"));
     action.slot = static_cast<int>(slot);
     if (action.kind == DialogAction::Kind::Comment) {
         // The text is the rest of the line after the slot number, as written.
