@@ -46,8 +46,8 @@ struct SlotGame {
             {"main", stored("!V001=7\n*title T\n>Mina\nfirst\n\\\n*call sub\nback\n\\\n")},
             {"sub", stored("in sub\n\\\nmore\n=\n*end\n")}};
         if (!writeArchive(dir / "vk_data.vsk", ArchiveLayout::Script, scripts)) std::abort();
-        engine = std::make_unique<Engine>(Platform{host, host.clock(), store, audio, nullptr, nullptr, &discarded},
-                                          EngineOptions{dir, 1});
+        engine = std::make_unique<Engine>(
+            Platform{host, host.clock(), store, audio, nullptr, nullptr, &discarded}, EngineOptions{dir, 1});
         host.attach(*engine);
         engine->FormCreate();
         engine->AppIdle();

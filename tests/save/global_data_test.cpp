@@ -35,7 +35,8 @@ TEST(GlobalData, TheChecksumStartsAt1234WithoutAFinalInversion) {
     EXPECT_EQ(globalDataChecksum({}), 1234u);
     // The usual CRC-32 of "123456789" is 0xCBF43926; started at all ones and
     // inverted at the end, this kernel gives it too.
-    for (std::string_view text : {std::string_view("123456789"), std::string_view("a"), std::string_view("\0\0\0\xFF", 4)}) {
+    for (std::string_view text :
+         {std::string_view("123456789"), std::string_view("a"), std::string_view("\0\0\0\xFF", 4)}) {
         SCOPED_TRACE(text);
         EXPECT_EQ(globalDataChecksum(bytesOf(text)), bitwiseChecksum(text));
     }
@@ -101,7 +102,8 @@ TEST(GlobalData, ADamagedFileIsKeptAsideAndTheReadMarksStartAgain) {
         const char* what;
         std::size_t size;
         bool flipAByte;
-    } cases[] = {{"a wrong checksum", 10884, true}, {"a short file", 10000, false}, {"an empty file", 0, false}};
+    } cases[] = {
+        {"a wrong checksum", 10884, true}, {"a short file", 10000, false}, {"an empty file", 0, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         GlobalRig g;

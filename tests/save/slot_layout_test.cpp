@@ -19,9 +19,12 @@ using Bytes = std::vector<std::uint8_t>;
 
 void put32(Bytes& b, std::size_t at, std::int32_t v) {
     for (int i = 0; i < 4; ++i)
-        b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i));
+        b[at + static_cast<std::size_t>(i)] =
+            static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i));
 }
-void putText(Bytes& b, std::size_t at, std::string_view text) { std::memcpy(b.data() + at, text.data(), text.size()); }
+void putText(Bytes& b, std::size_t at, std::string_view text) {
+    std::memcpy(b.data() + at, text.data(), text.size());
+}
 std::int32_t get32(const Bytes& b, std::size_t at) {
     std::uint32_t u = 0;
     for (int i = 0; i < 4; ++i)
@@ -37,11 +40,11 @@ Bytes handMadeSlotFile() {
     Bytes b(220738, 0);
     putText(b, 0, "2026/12/10 09:00:00  Chapter 1");
     putText(b, 96, "a comment");
-    b[128 + 1] = 0x02;      // F009
-    put32(b, 1280 + 4, 7);  // V001
-    put32(b, 5280 + 200, 3); // S050
-    b[6080 + 2] = 0x10;     // read mark 20
-    b[16320 + 3] = 0x01;    // T024
+    b[128 + 1] = 0x02;             // F009
+    put32(b, 1280 + 4, 7);         // V001
+    put32(b, 5280 + 200, 3);       // S050
+    b[6080 + 2] = 0x10;            // read mark 20
+    b[16320 + 3] = 0x01;           // T024
     put32(b, kRecord + 0, 1);      // call depth
     put32(b, kRecord + 4, 58);     // return offset of call 0
     put32(b, kRecord + 13 * 4, 1); // ClickWaitKind: a page end
@@ -54,18 +57,18 @@ Bytes handMadeSlotFile() {
     put32(b, kRecord + 25 * 4, 8);
     put32(b, kRecord + 26 * 4, 17); // resume after "in sub\n\\\n"
     put32(b, kRecord + 27 * 4, 45);
-    putText(b, 17826, "Mina");           // backlog entry 0
-    putText(b, 17826 + 70, "in sub");    // backlog entry 1
-    putText(b, kNames + 0, "main");      // call 0's script
-    putText(b, kNames + 270, "sub");     // currentScript
-    putText(b, kNames + 300, "sub");     // loadedScript
-    putText(b, kNames + 330, "S800");    // background
-    putText(b, kNames + 480, "SE_LOOP"); // looping effect
-    putText(b, kNames + 510, "V0001");   // last voice
-    putText(b, kNames + 540, "Mina");    // name plate
-    putText(b, 34898 + 3 * 64, "Mina");       // string slot 3
-    putText(b, 34898 + 9 * 64, "Chapter 1");  // string slot 9
-    putText(b, 35538 + 100, "in sub");        // page grid row 1
+    putText(b, 17826, "Mina");               // backlog entry 0
+    putText(b, 17826 + 70, "in sub");        // backlog entry 1
+    putText(b, kNames + 0, "main");          // call 0's script
+    putText(b, kNames + 270, "sub");         // currentScript
+    putText(b, kNames + 300, "sub");         // loadedScript
+    putText(b, kNames + 330, "S800");        // background
+    putText(b, kNames + 480, "SE_LOOP");     // looping effect
+    putText(b, kNames + 510, "V0001");       // last voice
+    putText(b, kNames + 540, "Mina");        // name plate
+    putText(b, 34898 + 3 * 64, "Mina");      // string slot 3
+    putText(b, 34898 + 9 * 64, "Chapter 1"); // string slot 9
+    putText(b, 35538 + 100, "in sub");       // page grid row 1
     return b;
 }
 
@@ -150,7 +153,8 @@ TEST(SlotLayout, TheHeaderHoldsDateTitleAndMapMark) {
     engine.run.ScreenMode = 4; // map navigation
     ASSERT_TRUE(engine.saves.saveGame(4, true));
     file = readWholeFile(engine.saves.slotPath(4));
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(file->data())), "2026/12/10 09:00:00  Chapter 1(Map)");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(file->data())),
+              "2026/12/10 09:00:00  Chapter 1(Map)");
     EXPECT_EQ(get32(*file, kRecord + 14 * 4), 0) << "saved as normal play";
 }
 

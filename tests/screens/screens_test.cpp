@@ -66,8 +66,8 @@ TEST(Confirm, HoverFollowsTheYesZone) {
     struct Case {
         Point at;
         bool yes;
-    } moves[] = {{kOverYes, true}, {{299, 200}, false}, {{369, 223}, true}, {{369, 224}, false},
-                 {{300, 194}, true}, {{300, 193}, false}};
+    } moves[] = {{kOverYes, true},    {{299, 200}, false}, {{369, 223}, true},
+                 {{369, 224}, false}, {{300, 194}, true},  {{300, 193}, false}};
     for (const auto& m : moves) {
         SCOPED_TRACE(testing::Message() << m.at.x << "," << m.at.y);
         screens.confirmMouseMove(m.at);

@@ -24,14 +24,16 @@ void HeadlessSaveList::run(SaveListModel& model) {
     const std::string title = cp932ToUtf8(model.actionText());
     out_ << "veskar: dialog " << title << ":";
     int shown = 0;
+    const std::string empty = sjisText(" 未登録");
     for (const auto& row : model.rows()) {
-        if (row.title.empty() && row.comment == " ") continue; // an empty slot
+        if (row.date == empty) continue;
         out_ << "\n  " << row.slot << " | " << cp932ToUtf8(row.date) << " | " << cp932ToUtf8(row.title)
              << " | " << cp932ToUtf8(row.comment);
         ++shown;
     }
     out_ << (shown == 0 ? " no saved games\n" : "\n");
-    model.select(model.initialRow());
+    int selected = model.initialRow();
+    model.select(selected);
     std::string box = model.commentText();
 
     while (next_ < actions_.size()) {
@@ -45,8 +47,12 @@ void HeadlessSaveList::run(SaveListModel& model) {
             out_ << "veskar: dialog " << title << ": no slot " << action.slot << " in this list\n";
             continue;
         }
-        model.select(row);
-        box = model.commentText();
+        // The comment box follows the selection; what was typed stays while it does not move.
+        if (row != selected) {
+            model.select(row);
+            selected = row;
+            box = model.commentText();
+        }
         switch (action.kind) {
         case DialogAction::Kind::Comment:
             box = model.registerComment(sjisText(action.text));
