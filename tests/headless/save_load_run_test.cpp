@@ -47,9 +47,9 @@ test::ProcessResult play(const fs::path& game, const fs::path& dir, std::string_
                          std::string_view input) {
     std::ofstream(dir / (std::string(name) + ".input")) << input;
     // Skip mode held on turns the pages.
-    return test::runProgram(VESKAR_EXE, {"--headless", game.string(), "--seed", "0", "--skip", "--until", "8000", "--input",
-                                         (dir / (std::string(name) + ".input")).string(), "--trace",
-                                         (dir / (std::string(name) + ".trace")).string()});
+    return test::runProgram(VESKAR_EXE, {"--headless", game.string(), "--seed", "0", "--skip", "--until",
+                                         "8000", "--input", (dir / (std::string(name) + ".input")).string(),
+                                         "--trace", (dir / (std::string(name) + ".trace")).string()});
 }
 
 TEST(HeadlessSaves, ASavedGameLoadedInTheNextRunGoesOnAsTheRunThatSavedIt) {

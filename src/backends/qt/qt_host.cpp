@@ -105,7 +105,7 @@ MessageAnswer showMessageBox(QWidget* parent, const MessageBoxRequest& request) 
 } // namespace
 
 QtHost::QtHost(MainWindow& window, MessageBoxAnswerer answerer)
-    : window_(window), answerer_(std::move(answerer)) {}
+    : window_(window), answerer_(std::move(answerer)), saveList_(&window, !platformHasNoScreen()) {}
 
 Picture& QtHost::windowPicture() { return window_.gameView().picture(); }
 
