@@ -207,7 +207,8 @@ void QtSaveListDialog::run(SaveListModel& model) {
     // Centred on the main window, kept on the screen.
     if (parent_) {
         const QRect main = parent_->frameGeometry();
-        QPoint at(main.x() + (main.width() - dialog.width()) / 2, main.y() + (main.height() - dialog.height()) / 2);
+        QPoint at(main.x() + (main.width() - dialog.width()) / 2,
+                  main.y() + (main.height() - dialog.height()) / 2);
         if (const QScreen* screen = parent_->screen()) {
             const QRect area = screen->availableGeometry();
             at.setX(std::max(area.left(), std::min(at.x(), area.right() - dialog.width())));
