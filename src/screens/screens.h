@@ -31,7 +31,12 @@ public:
     void askConfirm(int kind);
     // Input routes the pointer and clicks here while `ConfirmKind` != 0.
     void confirmMouseMove(Point position) { confirmHover(position.x, position.y); }
-    void confirmMouseDown(MouseButton button, Point) { confirmAnswer(button, false); }
+    // The click's own position decides, so a click with no move before it
+    // still answers by where it is.
+    void confirmMouseDown(MouseButton button, Point position) {
+        confirmHover(position.x, position.y);
+        confirmAnswer(button, false);
+    }
     void confirmHover(int x, int y);
     // Closes the band (kept on screen with `keepBand`) and, for anything but
     // the right button while "はい" is under the pointer, does what was asked.
