@@ -4,6 +4,7 @@
 // engine's events: idle passes, timer ticks, paints, input and close requests.
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "core/picture.h"
@@ -80,6 +81,9 @@ public:
     // The save/load list; none when the host cannot show one (the list then
     // does nothing).
     virtual SaveListDialog* saveListDialog() { return nullptr; }
+    // The user's data folder (the saves go below it when the game folder
+    // cannot be written); empty for the engine's own choice ($XDG_DATA_HOME).
+    virtual std::filesystem::path userDataFolder() { return {}; }
 };
 
 } // namespace veskar

@@ -46,8 +46,9 @@ void removeStaleTemporaries(const fs::path& dir) {
 Saves::Saves(Engine& engine) : list(*this), now(localNow), engine_(engine) {}
 
 void Saves::openSaveFolder() {
-    folder_ =
-        chooseSaveFolder(engine_.options.gameDir, cp932ToUtf8(engine_.definition.GAME_ID), userDataHome());
+    fs::path home = engine_.host.userDataFolder();
+    if (home.empty()) home = userDataHome();
+    folder_ = chooseSaveFolder(engine_.options.gameDir, cp932ToUtf8(engine_.definition.GAME_ID), home);
     folderChosen_ = true;
     // Only one game runs at a time, so a temporary file found now was left by
     // a save that was cut off; the file it was to replace is still whole.

@@ -82,5 +82,23 @@ TEST(HeadlessSaves, ASavedGameLoadedInTheNextRunGoesOnAsTheRunThatSavedIt) {
         << "the loaded game did not start over";
 }
 
+TEST(HeadlessSaves, ADamagedSlotIsRefusedWithOneLineAndTheGamePlaysOn) {
+    test::FixtureGame game;
+    game.addScript("main", kMain).addEntry("vk_gra.vsk", "blank", "x");
+    const fs::path dir = game.write();
+    test::TempDir out;
+    ASSERT_EQ(play(dir, out.path(), "saving", "dialog cancel\ndialog save 3\n").exitCode, 0);
+    fs::resize_file(dir / "save" / "save03.dat", 1000);
+
+    const auto loading = play(dir, out.path(), "loading", "dialog load 3\n");
+    ASSERT_EQ(loading.exitCode, 0) << loading.err;
+    const std::string said = "veskar: " + (dir / "save" / "save03.dat").string() +
+                             " cannot be loaded: a slot file holds 220738 bytes, this one 1000\n";
+    EXPECT_NE(loading.err.find(said), std::string::npos) << loading.err;
+    EXPECT_NE(loading.err.find("このセーブデータは読み込めません。"), std::string::npos) << loading.err;
+    EXPECT_NE(readText(out.path() / "loading.trace").find("first page"), std::string::npos)
+        << "the game went on from its start";
+}
+
 } // namespace
 } // namespace veskar

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <QStandardPaths>
 #include <iostream>
 
 #include "backends/qt/engine_driver.h"
@@ -183,5 +184,13 @@ Point QtHost::screenSize() {
 bool QtHost::enterFullScreen(int mode) { return window_.enterFullScreen(mode); }
 
 void QtHost::leaveFullScreen() { window_.leaveFullScreen(); }
+
+} // namespace veskar
+
+namespace veskar {
+
+std::filesystem::path QtHost::userDataFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString();
+}
 
 } // namespace veskar

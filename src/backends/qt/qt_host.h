@@ -51,6 +51,7 @@ public:
     void leaveFullScreen() override;
     SaveListDialog* saveListDialog() override { return &saveList_; }
     QtSaveListDialog& saveList() { return saveList_; }
+    std::filesystem::path userDataFolder() override;
 
     // An error that escaped an engine handler (UTF-8 or plain ASCII text).
     void showError(const std::string& message);
