@@ -114,6 +114,8 @@ void QtSaveListDialog::run(SaveListModel& model) {
     table->setColumnWidth(2, 150);
     table->setColumnWidth(3, 120);
     table->verticalHeader()->hide();
+    table->verticalHeader()->setDefaultSectionSize(18);
+    table->setWordWrap(false);
     table->setShowGrid(true);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
