@@ -178,7 +178,6 @@ bool Saves::loadGame(int slot, bool quiet) {
     if (!loop.empty()) {
         const int category = loop.size() >= 4 && loop.starts_with("SEH") ? loop[3] - '0' : -1;
         const bool switchedOff = category >= 0 && category <= 4 && engine_.settings.SE[category] == 0;
-        engine_.sound.state.LoopSoundName.clear();
         if (!switchedOff) engine_.sound.FindAndPlaySound(loop);
     }
 

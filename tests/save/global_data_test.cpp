@@ -10,6 +10,7 @@
 #include "save/global_data.h"
 #include "save/save_folder.h"
 #include "saves_rig.h"
+#include "script/command_table.h"
 
 namespace veskar {
 namespace {
@@ -124,6 +125,16 @@ TEST(GlobalData, ADamagedFileIsKeptAsideAndTheReadMarksStartAgain) {
         EXPECT_EQ(*readWholeFile(aside), bytes) << "the damaged file is kept for recovery";
         EXPECT_TRUE(globalDataValid(g.read()));
     }
+}
+
+TEST(GlobalData, GameclrAndClosingTheWindowWriteIt) {
+    GlobalRig g;
+    g.engine.vars.E.set(1);
+    g.engine.interp.commands.runCommand(*commandNumber("gameclr"), "*gameclr");
+    EXPECT_EQ(g.read()[0], 0x02) << "gameclr";
+    g.engine.vars.E.set(2);
+    EXPECT_TRUE(g.engine.FormCloseQuery());
+    EXPECT_EQ(g.read()[0], 0x06) << "closing";
 }
 
 TEST(GlobalData, TheGValuesGoToTheSettings) {

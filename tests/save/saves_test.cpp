@@ -16,6 +16,7 @@
 #include "save/slot_file.h"
 #include "saves_rig.h"
 #include "script/registers.h"
+#include "sound/sound_rig.h"
 
 namespace veskar {
 namespace {
@@ -95,6 +96,29 @@ TEST(Saves, ALoadedGameGoesOnLikeTheOneThatWasSavedWithItsMusic) {
     EXPECT_EQ(loaded.trace().substr(loaded.trace().find("sub")), original.trace().substr(tracedBefore))
         << "both go on line by line alike";
     EXPECT_EQ(engine.vars.V(2), 14);
+}
+
+TEST(Saves, TheLoopingEffectPlaysAgainUnlessItsCategoryIsSwitchedOff) {
+    const auto wind = test::wadyOf(200);
+    for (const bool switchedOn : {true, false}) {
+        SCOPED_TRACE(switchedOn);
+        ScriptRig original, loaded;
+        original.entry("vk_se2.vsk", "SEH2WIND", wind);
+        loaded.entry("vk_se2.vsk", "SEH2WIND", wind);
+        test::startSavesGame(original);
+        test::startSavesGame(loaded);
+        original.engine().sound.seloop("SEH2WIND");
+        ASSERT_EQ(original.engine().sound.state.LoopSoundName, "SEH2WIND");
+        ASSERT_TRUE(original.engine().saves.saveGame(6, true));
+
+        loaded.engine().settings.SE[2] = switchedOn ? 1 : 0;
+        copySlot(original.engine(), loaded.engine(), 6);
+        ASSERT_TRUE(loaded.engine().saves.loadGame(6, true));
+        EXPECT_EQ(loaded.audio().looping(kLoopSlot), switchedOn);
+        EXPECT_EQ(loaded.audio().isPlaying(kLoopSlot), switchedOn);
+        EXPECT_EQ(loaded.engine().sound.state.LoopSoundName, "SEH2WIND")
+            << "kept for the next save either way";
+    }
 }
 
 TEST(Saves, AChoiceOnScreenResumesAtTheLineThatShowsIt) {
