@@ -68,8 +68,16 @@ void syncInterpreterRecord(Serializer& s, Engine& engine, ResumePoint& resume) {
 }
 
 void syncBacklog(Serializer& s, Backlog& backlog) {
+    constexpr std::size_t kStored = slot::kBacklogLines * slot::kBacklogLineSize;
     s.seek(slot::kBacklog);
-    s.syncBytes(std::span(backlog.BacklogLog).first(slot::kBacklogLines * slot::kBacklogLineSize));
+    s.syncBytes(std::span(backlog.BacklogLog).first(kStored));
+    if (s.isLoading()) {
+        // The file keeps 200 records; a line begun after 200 completed ones is
+        // not among them. It starts again empty rather than show the text of
+        // the game that was running before the load.
+        std::fill(backlog.BacklogLog.begin() + kStored, backlog.BacklogLog.end(), std::uint8_t{0});
+        backlog.LogWritePos = std::min(backlog.LogWritePos, static_cast<int>(kStored));
+    }
 }
 
 void syncNames(Serializer& s, Engine& engine) {

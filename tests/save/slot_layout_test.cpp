@@ -119,6 +119,25 @@ TEST(SlotLayout, AHandMadeFileLoadsIntoTheFieldsItsOffsetsName) {
         ASSERT_EQ(again[i], expected[i]) << "first difference at offset " << i;
 }
 
+TEST(SlotLayout, ALogLineBegunAfter200IsNotTakenFromTheGameBeforeTheLoad) {
+    ScriptRig rig;
+    auto& engine = test::startSavesGame(rig);
+    auto& log = engine.backlog;
+    for (int i = 0; i < 200; ++i) {
+        log.append("line");
+        log.closeLogEntry();
+    }
+    log.append("stale text");
+    Bytes file = handMadeSlotFile();
+    put32(file, kRecord + 21 * 4, 200);
+    put32(file, kRecord + 22 * 4, 200 * 70 + 5); // five bytes into the line being written
+    ASSERT_TRUE(readSlotFile(file, engine));
+    EXPECT_EQ(log.LogLineCount, 200);
+    EXPECT_EQ(log.currentText(), "");
+    log.append("new");
+    EXPECT_EQ(log.currentText(), "new");
+}
+
 TEST(SlotLayout, TheThumbnailIsTheSceneShrunkToAFifthRowsFromTheTop) {
     ScriptRig rig;
     auto& engine = test::startSavesGame(rig);
