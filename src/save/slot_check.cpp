@@ -1,5 +1,6 @@
 #include "save/slot_check.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "save/slot_layout.h"
@@ -43,6 +44,8 @@ std::expected<void, std::string> checkSlotFile(std::span<const std::uint8_t> byt
 
     const Range ranges[] = {
         {"call depth", 0, 0, kCallStackSize},
+        {"wait", 11, 0, INT32_MAX},
+        {"text speed", 12, 0, INT32_MAX},
         {"click wait kind", 13, 0, 5},
         {"screen mode", 14, 0, 9},
         {"text column", 17, 0, 99},

@@ -202,6 +202,7 @@ TEST(SlotLayout, DamagedFilesAreRefusedAndChangeNothing) {
         {"half a file", [](Bytes& b) { b.resize(110000); }},
         {"call depth 10", [](Bytes& b) { put32(b, kRecord, 10); }},
         {"negative call depth", [](Bytes& b) { put32(b, kRecord, -1); }},
+        {"a negative wait", [](Bytes& b) { put32(b, kRecord + 11 * 4, -1); }},
         {"click wait kind 3", [](Bytes& b) { put32(b, kRecord + 13 * 4, 3); }},
         {"201 backlog entries", [](Bytes& b) { put32(b, kRecord + 21 * 4, 201); }},
         {"backlog write position past its entry", [](Bytes& b) { put32(b, kRecord + 22 * 4, 14000); }},
