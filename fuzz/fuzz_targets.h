@@ -35,6 +35,10 @@ void scriptRun(Bytes data);
 // The choice lines of `select` and `clickmap`, and the regions of a click map
 // (the bytes as a script and as the "map" definition).
 void choices(Bytes data);
+// A saved game's slot file: the whole file when the input has its size,
+// otherwise the input's bytes laid over a valid file at the offset its first
+// three bytes give; one that passes the checks is loaded and played on.
+void slotFile(Bytes data);
 
 struct Target {
     std::string_view name; // also the folder of its corpus under fuzz/corpus/

@@ -5,7 +5,7 @@
 namespace veskar::fuzz {
 
 std::span<const Target> targets() {
-    static constexpr std::array<Target, 10> kTargets{{
+    static constexpr std::array<Target, 11> kTargets{{
         {"archive_index", archiveIndex},
         {"packed_picture", packedPicture},
         {"jpeg", jpegPicture},
@@ -16,6 +16,7 @@ std::span<const Target> targets() {
         {"assignment_condition", assignmentsAndConditions},
         {"script", scriptRun},
         {"choices", choices},
+        {"slot_file", slotFile},
     }};
     return kTargets;
 }

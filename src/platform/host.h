@@ -4,12 +4,15 @@
 // engine's events: idle passes, timer ticks, paints, input and close requests.
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/picture.h"
 
 namespace veskar {
+
+class SaveListDialog;
 
 enum class MessageIcon { None, Information, Warning, Error, Question };
 enum class MessageButtons { Ok, OkCancel, YesNo };
@@ -118,6 +121,12 @@ public:
     // A pointer shape by number; 0, and numbers the platform does not have,
     // give the default pointer.
     virtual void setCursorShape(int shape) { (void)shape; }
+    // The save/load list; none when the host cannot show one (the list then
+    // does nothing).
+    virtual SaveListDialog* saveListDialog() { return nullptr; }
+    // The user's data folder (the saves go below it when the game folder
+    // cannot be written); empty for the engine's own choice ($XDG_DATA_HOME).
+    virtual std::filesystem::path userDataFolder() { return {}; }
 };
 
 } // namespace veskar

@@ -1,5 +1,6 @@
 #include "save/slot_file.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/serializer.h"
@@ -66,8 +67,16 @@ void syncInterpreterRecord(Serializer& s, Engine& engine, ResumePoint& resume) {
 }
 
 void syncBacklog(Serializer& s, Backlog& backlog) {
+    constexpr std::size_t kStored = slot::kBacklogLines * slot::kBacklogLineSize;
     s.seek(slot::kBacklog);
-    s.syncBytes(std::span(backlog.BacklogLog).first(slot::kBacklogLines * slot::kBacklogLineSize));
+    s.syncBytes(std::span(backlog.BacklogLog).first(kStored));
+    if (s.isLoading()) {
+        // The file keeps 200 records; a line begun after 200 completed ones is
+        // not among them. It starts again empty rather than show the text of
+        // the game that was running before the load.
+        std::fill(backlog.BacklogLog.begin() + kStored, backlog.BacklogLog.end(), std::uint8_t{0});
+        backlog.LogWritePos = std::min(backlog.LogWritePos, static_cast<int>(kStored));
+    }
 }
 
 void syncNames(Serializer& s, Engine& engine) {
@@ -85,9 +94,8 @@ void syncNames(Serializer& s, Engine& engine) {
     s.syncString(scene.overlayName, slot::kNameSize);
     std::string recollectionStart; // PENDING(recollection): the `rec` record
     s.syncString(recollectionStart, slot::kNameSize);
-    std::string loopSound, lastVoice; // PENDING(sound): the looping effect and the last voice
-    s.syncString(loopSound, slot::kNameSize);
-    s.syncString(lastVoice, slot::kNameSize);
+    s.syncString(engine.sound.state.LoopSoundName, slot::kNameSize);
+    s.syncString(engine.sound.state.LastVoiceName, slot::kNameSize);
     // Only the first bytes of the name plate's text fit.
     s.syncString(st.nameplateText, slot::kNameplateSize);
     s.seek(slot::kStringTable);
@@ -134,10 +142,12 @@ void syncPageHistory(Serializer& s, Backlog& backlog) {
         s.syncInt32(page.fullScreenText);
 }
 
-// PENDING(saves): the thumbnail of the screen without the message window.
-void syncThumbnail(Serializer& s) {
+// The thumbnail is written only: a load never reads it back.
+void writeThumbnail(Serializer& s, const Picture& screen) {
     s.seek(slot::kThumbnail);
-    s.skip(slot::kFileSize - slot::kThumbnail);
+    if (s.isLoading()) return;
+    Picture small = thumbnailOf(screen);
+    s.syncBytes(small.bytes());
 }
 
 void syncSlotFile(Serializer& s, Engine& engine, ResumePoint& resume) {
@@ -147,10 +157,35 @@ void syncSlotFile(Serializer& s, Engine& engine, ResumePoint& resume) {
     syncNames(s, engine);
     syncPageGrids(s, engine.layout.state());
     syncPageHistory(s, engine.backlog);
-    syncThumbnail(s);
+    writeThumbnail(s, engine.pictures.sceneBuffer);
 }
 
 } // namespace
+
+Picture thumbnailOf(const Picture& screen) {
+    constexpr int w = static_cast<int>(slot::kThumbnailWidth), h = static_cast<int>(slot::kThumbnailHeight);
+    Picture small(w, h);
+    if (screen.empty()) return small;
+    // Plain point sampling, as a stretch without smoothing does.
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* from = screen.row(y * screen.height() / h);
+        std::uint8_t* to = small.row(y);
+        for (int x = 0; x < w; ++x) {
+            const std::uint8_t* p = from + static_cast<std::ptrdiff_t>(x * screen.width() / w) * 3;
+            to[x * 3] = p[0];
+            to[x * 3 + 1] = p[1];
+            to[x * 3 + 2] = p[2];
+        }
+    }
+    return small;
+}
+
+Picture readSlotThumbnail(std::span<const std::uint8_t> bytes) {
+    Picture small(static_cast<int>(slot::kThumbnailWidth), static_cast<int>(slot::kThumbnailHeight));
+    if (bytes.size() != slot::kFileSize) return Picture();
+    std::copy(bytes.begin() + slot::kThumbnail, bytes.end(), small.bytes().begin());
+    return small;
+}
 
 std::string slotHeaderText(const std::tm& t, std::string_view title) {
     char date[96];

@@ -372,13 +372,12 @@ bool QuickBar::runAction() {
     }
 }
 
-// PENDING(saves): quick save, the quick load's confirmation "クイックロードしますか？"
-// (kind 1) and the save/load list are called from here.
-void QuickBar::quickSave() {}
-void QuickBar::askQuickLoad() {}
-void QuickBar::openSaveLoadList(int) {}
+void QuickBar::quickSave() { engine_.saves.quickSave(); }
+// "クイックロードしますか？"
+void QuickBar::askQuickLoad() { engine_.screens.askConfirm(1); }
+void QuickBar::openSaveLoadList(int mode) { engine_.saves.openSaveLoadList(mode); }
 
-// PENDING(settings screens): the settings dialog, then the settings applied.
-void QuickBar::openSettings() {}
+// The settings dialog, then the settings applied.
+void QuickBar::openSettings() { engine_.config.ShowConfigDialog(); }
 
 } // namespace veskar

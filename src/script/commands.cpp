@@ -33,10 +33,22 @@ bool Commands::effectCut() const { return engine_.run.SkipActive && engine_.sett
 // ones (special, se, effect) give the same result when skipped.
 Flow Commands::accepted(const CommandCall& call) { return call.row.result; }
 
-// PENDING(saves, selection tree): load, seltree and save open their screens
-// here.
+// PENDING(selection tree): seltree opens its screen here.
 Flow Commands::pendingScreen(const CommandCall&) {
     engine_.input.StopSkipAndAuto(false);
+    return Flow::EndStep;
+}
+
+// The save/load list; a game loaded there resumes at its own position.
+Flow Commands::load(const CommandCall&) {
+    engine_.input.StopSkipAndAuto(true);
+    engine_.saves.openSaveLoadList(0);
+    return Flow::EndStep;
+}
+
+Flow Commands::save(const CommandCall&) {
+    engine_.input.StopSkipAndAuto(true);
+    engine_.saves.openSaveLoadList(1);
     return Flow::EndStep;
 }
 
@@ -382,7 +394,7 @@ void Commands::showNameEntry() { NameEntry(engine_).run(); }
 // --- Operations of subsystems that are not built yet --------------------------
 void Commands::endSceneReplay() {}    // PENDING(gallery, recollection)
 void Commands::resetSpriteMovers() {} // PENDING(effects): `sprmv INIT`
-void Commands::saveGlobalData() {}    // PENDING(saves)
+void Commands::saveGlobalData() { engine_.saves.saveGlobals(false); }
 void Commands::DrawQuickBar() { engine_.quickBar.DrawQuickBar(1); }
 void Commands::markGallerySeen() {}                         // PENDING(gallery)
 void Commands::recordRecollectionStart(std::string_view) {} // PENDING(recollection)

@@ -25,6 +25,8 @@ public:
     // Screens not built yet (load, seltree, save): they would stop
     // skip and auto mode and end the step.
     Flow pendingScreen(const CommandCall& call);
+    Flow load(const CommandCall& call);
+    Flow save(const CommandCall& call);
     // Extras not built yet (roll, viewer): they stop skip and auto mode at once.
     Flow pendingExtra(const CommandCall& call);
 

@@ -8,6 +8,7 @@ namespace veskar {
 namespace reg {
 constexpr int kSaveLoadRestriction = 0; // S000: which of save and load the player may use
 constexpr int kRequestedMusic = 3;      // S003: the music number last asked for, 0 none
+constexpr int kMapOverlay = 4;          // S004: the map overlay is drawn over the scene
 constexpr int kCurrentMusic = 5;        // S005: the music number playing, 0 none
 constexpr int kNamesChanged = 6;        // S006: 1 when the player renamed a character
 constexpr int kMenuState = 8;           // S008: menu and tool-strip availability word

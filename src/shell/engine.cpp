@@ -52,8 +52,8 @@ void Engine::PBPaint() {
 }
 
 bool Engine::FormCloseQuery() {
+    if (!gameDataMissing_) saves.saveGlobals(false);
     if (run.QuitRequested) return true;
-    // PENDING(saves): the global data are saved here.
     if (run.InEffect) {
         run.EffectInterrupt = 2;
         return false;

@@ -18,7 +18,9 @@
 #include "graphics/scene.h"
 #include "graphics/screen_update.h"
 #include "platform/host.h"
+#include "save/saves.h"
 #include "screens/quick_bar.h"
+#include "screens/screens.h"
 #include "script/choices.h"
 #include "script/interpreter.h"
 #include "script/variables.h"
@@ -155,6 +157,8 @@ public:
     Music music{*this};
     Movie movie{*this};
     ConfigScreens config{*this};
+    Saves saves{*this};
+    Screens screens{*this};
 
     // Whether the start-up sequence could not read the game (the window then
     // closes on the first pass).

@@ -16,10 +16,10 @@ void EngineActivities::SimpleScreenMouseMove(Point p) { engine_.config.SimpleScr
 void EngineActivities::SimpleScreenMouseUp(Point p) { engine_.config.SimpleScreenMouseUp(p); }
 void EngineActivities::OpenSettings() { engine_.config.OpenSettings(); }
 
-void EngineActivities::askConfirm(int) {}                      // PENDING(confirmations)
-void EngineActivities::confirmMouseDown(MouseButton, Point) {} // PENDING(confirmations)
-void EngineActivities::confirmMouseMove(Point) {}              // PENDING(confirmations)
-void EngineActivities::returnToTitle() {}                      // PENDING(confirmations)
+void EngineActivities::askConfirm(int kind) { engine_.screens.askConfirm(kind); }
+void EngineActivities::confirmMouseDown(MouseButton b, Point p) { engine_.screens.confirmMouseDown(b, p); }
+void EngineActivities::confirmMouseMove(Point p) { engine_.screens.confirmMouseMove(p); }
+void EngineActivities::returnToTitle() { engine_.screens.returnToTitle(); }
 
 void EngineActivities::OpenTextLog() { engine_.textLog.OpenTextLog(); }
 void EngineActivities::CloseTextLog() { engine_.textLog.CloseTextLog(); }
@@ -40,8 +40,8 @@ void EngineActivities::QuickBarKey(int n) { engine_.quickBar.QuickBarKey(n); }
 // The pointer is over none of the bar's buttons.
 void EngineActivities::QuickBarLeave() { engine_.quickBar.QuickBarHover({0, 0}); }
 
-void EngineActivities::openSaveLoadList(int) {} // PENDING(saves)
-void EngineActivities::quickSave() {}           // PENDING(saves)
+void EngineActivities::openSaveLoadList(int mode) { engine_.saves.openSaveLoadList(mode); }
+void EngineActivities::quickSave() { engine_.saves.quickSave(); }
 
 void EngineActivities::mapMouseDown(MouseButton, Point) {}          // PENDING(map)
 void EngineActivities::mapMouseMove(Point) {}                       // PENDING(map)

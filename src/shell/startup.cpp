@@ -78,7 +78,8 @@ void Engine::runStartupSequence() {
         vars.G(i) = settings.GV[i];
     vars.S(reg::kClearCount) = settings.Clear;
 
-    // PENDING(saves): the global data file.
+    saves.openSaveFolder();
+    saves.saveGlobals(true);
     backlog.clear();
 
     vars.S(reg::kSaveLoadRestriction) = 3;

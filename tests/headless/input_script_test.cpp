@@ -37,6 +37,30 @@ TEST(InputScript, ReadsEveryEventKind) {
     EXPECT_EQ(parsed->answers, (std::vector<MessageAnswer>{MessageAnswer::Cancel, MessageAnswer::Yes}));
 }
 
+TEST(InputScript, DialogLinesAreKeptInOrderWithTheCommentAsWritten) {
+    const auto parsed = parseInputScript("dialog save 3\n"
+                                         "dialog comment 12  two  words \n"
+                                         "DIALOG delete 1\n"
+                                         "dialog load 99\n"
+                                         "dialog cancel\n");
+    ASSERT_TRUE(parsed) << parsed.error();
+    using K = DialogAction::Kind;
+    const auto& d = parsed->dialogs;
+    ASSERT_EQ(d.size(), 5u);
+    const std::tuple<K, int, std::string> expected[] = {{K::Save, 3, ""},
+                                                        {K::Comment, 12, "two  words"},
+                                                        {K::Delete, 1, ""},
+                                                        {K::Load, 99, ""},
+                                                        {K::Cancel, 0, ""}};
+    for (std::size_t i = 0; i < d.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(d[i].kind, std::get<0>(expected[i]));
+        EXPECT_EQ(d[i].slot, std::get<1>(expected[i]));
+        EXPECT_EQ(d[i].text, std::get<2>(expected[i]));
+    }
+    EXPECT_TRUE(parsed->events.empty());
+}
+
 TEST(InputScript, NamesTheLineOfAnError) {
     const std::pair<const char*, const char*> cases[] = {
         {"100 clack left 1 2", "line 1: unknown event 'clack'"},
@@ -45,6 +69,12 @@ TEST(InputScript, NamesTheLineOfAnError) {
         {"100 key down Hyper", "line 1: unknown key 'Hyper'"},
         {"answer maybe", "line 1: unknown answer 'maybe' (ok, cancel, yes or no)"},
         {"-5 close", "line 1: expected a time in milliseconds or 'answer', found '-5'"},
+        {"dialog save", "line 1: expected 'dialog save|load|comment|delete SLOT' (1-99) or 'dialog cancel'"},
+        {"dialog load 100",
+         "line 1: expected 'dialog save|load|comment|delete SLOT' (1-99) or 'dialog cancel'"},
+        {"dialog open 3",
+         "line 1: expected 'dialog save|load|comment|delete SLOT' (1-99) or 'dialog cancel'"},
+        {"dialog delete 3 4", "line 1: 'dialog delete' takes only a slot number"},
     };
     for (const auto& [text, message] : cases) {
         const auto parsed = parseInputScript(text);
@@ -93,7 +123,6 @@ TEST(InputScript, RejectsDialogAnswersItCannotFollow) {
         {"dialog config FontName \"ＭＳ", "line 1: a quote is not closed"},
         {"dialog name 山田", "line 1: expected 'dialog name FAMILY GIVEN', 'dialog name default' or "
                              "'dialog name close'"},
-        {"dialog save 3", "line 1: expected 'dialog config ...' or 'dialog name ...'"},
     };
     for (const auto& [text, message] : cases) {
         const auto parsed = parseInputScript(text);

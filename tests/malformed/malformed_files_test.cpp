@@ -15,6 +15,7 @@
 #include "graphics/jpeg_decoder.h"
 #include "graphics/packed_picture.h"
 #include "hostile_games.h"
+#include "save/slot_check.h"
 #include "shell/exit_codes.h"
 
 namespace veskar {
@@ -76,6 +77,16 @@ void packedFile(Bytes bytes) {
     expectCleanRun({.main = "*gra BAD 1\n*spr BAD\n*exitgame\n", .badPicture = text(bytes)}, 2);
 }
 
+// A saved game is refused whole, saying why in one line.
+void slotFile(Bytes bytes) {
+    const auto checked = checkSlotFile(bytes, [](std::string_view name) -> std::optional<std::size_t> {
+        return name == "main" ? std::optional<std::size_t>(100) : std::nullopt;
+    });
+    ASSERT_FALSE(checked.has_value());
+    EXPECT_FALSE(checked.error().empty());
+    EXPECT_EQ(checked.error().find('\n'), std::string::npos) << checked.error();
+}
+
 const struct Reader {
     const char* folder;
     std::function<void(Bytes)> read;
@@ -87,6 +98,7 @@ const struct Reader {
     {"definition", [](Bytes b) { expectCleanRun({.main = "hello\n\\\n*exitgame\n", .config = text(b)}, 4); }},
     {"sprset", [](Bytes b) { expectCleanRun({.main = "*spr #C1\n*exitgame\n", .sprset = text(b)}, 2); }},
     {"script", [](Bytes b) { expectCleanRun({.main = text(b)}, 4); }},
+    {"slot", slotFile},
 };
 
 TEST(MalformedFiles, EveryFileEndsCleanly) {

@@ -45,6 +45,7 @@ public:
 
     Engine& engine() { return rig_->engine; }
     HeadlessHost& host() { return rig_->host; }
+    VirtualAudioDevice& audio() { return rig_->audio; }
     Interpreter& interp() { return engine().interp; }
     RunState& run() { return engine().run; }
 

@@ -28,7 +28,8 @@ const char* answerName(MessageAnswer a) {
 }
 } // namespace
 
-HeadlessHost::HeadlessHost(HeadlessOptions options) : options_(std::move(options)) {
+HeadlessHost::HeadlessHost(HeadlessOptions options)
+    : options_(std::move(options)), saveList_(options_.input.dialogs, std::cerr) {
     std::stable_sort(options_.screenshots.begin(), options_.screenshots.end(),
                      [](const Screenshot& a, const Screenshot& b) { return a.time < b.time; });
 }

@@ -59,6 +59,7 @@ public:
     void setToolStrip(const ToolStripState& state) override { toolStrip_ = state; }
     void setCursorPosition(Point gamePoint) override { cursor_ = gamePoint; }
     void setCursorShape(int shape) override { cursorShape_ = shape; }
+    SaveListDialog* saveListDialog() override { return &saveList_; }
 
     // What a run did, for tests.
     const std::string& caption() const { return caption_; }
@@ -101,6 +102,7 @@ private:
     int presents_ = 0;
     int ticks_ = 0;
     int fullScreenMode_ = 0;
+    HeadlessSaveList saveList_;
 };
 
 } // namespace veskar

@@ -144,6 +144,41 @@ std::expected<NameDialogAnswer, std::string> parseNameAnswer(const std::vector<s
     return answer;
 }
 
+// "dialog save N", "dialog load N", "dialog comment N TEXT", "dialog delete N", "dialog cancel".
+std::expected<DialogAction, std::string> parseDialogAction(const std::string& line,
+                                                           const std::vector<std::string>& w) {
+    DialogAction action;
+    const std::string what = w.size() >= 2 ? lower(w[1]) : "";
+    if (what == "cancel" && w.size() == 2) return action;
+    static const std::pair<const char*, DialogAction::Kind> kinds[] = {
+        {"save", DialogAction::Kind::Save},
+        {"load", DialogAction::Kind::Load},
+        {"comment", DialogAction::Kind::Comment},
+        {"delete", DialogAction::Kind::Delete}};
+    bool known = false;
+    for (const auto& [name, kind] : kinds)
+        if (what == name) {
+            action.kind = kind;
+            known = true;
+        }
+    long long slot = 0;
+    if (!known || w.size() < 3 || !toInt(w[2], slot) || slot < 1 || slot > 99)
+        return std::unexpected(
+            std::string("expected 'dialog save|load|comment|delete SLOT' (1-99) or 'dialog cancel'"));
+    action.slot = static_cast<int>(slot);
+    if (action.kind == DialogAction::Kind::Comment) {
+        // The text is the rest of the line after the slot number, as written.
+        const std::size_t at = line.find(w[2], line.find(w[1]) + w[1].size()) + w[2].size();
+        std::size_t start = line.find_first_not_of(" \t", at);
+        action.text = start == std::string::npos ? "" : line.substr(start);
+        while (!action.text.empty() && (action.text.back() == ' ' || action.text.back() == '\r'))
+            action.text.pop_back();
+    } else if (w.size() != 3) {
+        return std::unexpected("'dialog " + what + "' takes only a slot number");
+    }
+    return action;
+}
+
 } // namespace
 
 int typedCharacter(int key) {
@@ -189,7 +224,10 @@ std::expected<InputScript, std::string> parseInputScript(std::string_view text) 
                 if (!answer) return fail(answer.error());
                 script.nameAnswers.push_back(std::move(*answer));
             } else {
-                return fail("expected 'dialog config ...' or 'dialog name ...'");
+                // The save/load list's actions.
+                auto action = parseDialogAction(line, w);
+                if (!action) return fail(action.error());
+                script.dialogs.push_back(*action);
             }
             continue;
         }

@@ -23,6 +23,11 @@
 //   dialog name 山田 太郎          the next name entry: "ＯＫ" with these names;
 //                               `dialog name default` presses "デフォルト"
 //                               first, `dialog name close` closes it unchanged
+//   dialog save 3               the save/load list's actions, used in order while
+//   dialog load 3               it is open: save or load a slot (closes it), a
+//   dialog comment 3 TEXT       slot's comment, delete a slot, close it
+//   dialog delete 3
+//   dialog cancel
 
 #include <cstdint>
 #include <expected>
@@ -30,6 +35,7 @@
 #include <string_view>
 #include <vector>
 
+#include "backends/headless/headless_save_list.h"
 #include "platform/host.h"
 #include "shell/engine.h"
 
@@ -76,6 +82,7 @@ struct InputScript {
     std::vector<MenuPick> menuPicks; // in file order
     std::vector<ConfigDialogAnswer> configAnswers;
     std::vector<NameDialogAnswer> nameAnswers;
+    std::vector<DialogAction> dialogs;
 };
 
 // The character a key types when pressed without modifiers, or 0 (Return,

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
+#include <QStandardPaths>
 #include <iostream>
 
 #include "backends/qt/engine_driver.h"
@@ -109,7 +110,7 @@ MessageAnswer showMessageBox(QWidget* parent, const MessageBoxRequest& request) 
 } // namespace
 
 QtHost::QtHost(MainWindow& window, MessageBoxAnswerer answerer)
-    : window_(window), answerer_(std::move(answerer)) {}
+    : window_(window), answerer_(std::move(answerer)), saveList_(&window, !platformHasNoScreen()) {}
 
 Picture& QtHost::windowPicture() { return window_.gameView().picture(); }
 
@@ -237,6 +238,10 @@ void QtHost::setCursorShape(int shape) {
     // Games name Qt's standard shapes by number; any other number is the arrow.
     const bool standard = shape > 0 && shape <= Qt::LastCursor && shape != Qt::BlankCursor;
     window_.gameView().setCursor(standard ? static_cast<Qt::CursorShape>(shape) : Qt::ArrowCursor);
+}
+
+std::filesystem::path QtHost::userDataFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString();
 }
 
 } // namespace veskar
