@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "core/files.h"
+#include "fresh_demo.h"
 #include "sound/wav_file.h"
 #include "support/test_support.h"
 
@@ -32,7 +33,9 @@ std::string fnv1a64(std::span<const std::uint8_t> bytes) {
 }
 
 TEST(DemoGame, AudioOutMatchesTheExpectedMix) {
-    const std::filesystem::path game = std::filesystem::path(VESKAR_BINARY_DIR) / "games" / "demo";
+    const test::FreshDemo demo;
+    ASSERT_TRUE(demo.built()) << "build the demo target first";
+    const std::filesystem::path& game = demo.path();
     const std::filesystem::path wavPath = std::filesystem::path(VESKAR_BINARY_DIR) / "demo-audio.wav";
     std::filesystem::remove(wavPath);
     const std::filesystem::path input =

@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 
+#include "fresh_demo.h"
 #include "support/test_support.h"
 
 namespace veskar {
@@ -95,12 +96,13 @@ std::string branchInput(const Branch& branch) {
 // Both ways through the choices, in skip mode, against their expected traces.
 // VESKAR_UPDATE_EXPECTED=1 (scripts/update-expected-trace) rewrites them.
 TEST(DemoGame, PlaysEachBranchToTheEndWithItsExpectedTrace) {
-    const std::filesystem::path game = std::filesystem::path(VESKAR_BINARY_DIR) / "games" / "demo";
-    ASSERT_TRUE(std::filesystem::exists(game / "vk_data.vsk")) << "build the demo target first";
     const bool update = std::getenv("VESKAR_UPDATE_EXPECTED") != nullptr;
     std::set<std::string> endings;
     for (const Branch& branch : kBranches) {
         SCOPED_TRACE(branch.name);
+        const test::FreshDemo demo;
+        ASSERT_TRUE(demo.built()) << "build the demo target first";
+        const std::filesystem::path& game = demo.path();
         const std::string stem = std::string("demo-") + branch.name;
         const auto expected = std::filesystem::path(VESKAR_SOURCE_DIR) / "tests" / "e2e" / (stem + ".trace");
         const auto actual = std::filesystem::path(VESKAR_BINARY_DIR) / (stem + ".trace");
