@@ -34,7 +34,7 @@ void MessageWindow::ShowPanicScreen() {
     // Without a readable panic.bmp the game stays as it is.
     Picture cover;
     if (!engine_.pictures.loadPanicPicture(cover)) return;
-    // PENDING(sound): the sound is muted here.
+    engine_.sound.MuteSound();
     auto& pictures = engine_.pictures;
     PanicScreenCopy = pictures.nextScreen;
     pictures.nextScreen = std::move(cover);
@@ -42,12 +42,12 @@ void MessageWindow::ShowPanicScreen() {
     PanicShown = true;
     // Counted, not set: the cover holds everything until it is taken away.
     ++engine_.run.Busy;
-    // PENDING(sound): the voice is stopped here.
+    engine_.sound.StopVoice();
 }
 
 void MessageWindow::EndPanicScreen() {
     if (!PanicShown) return;
-    // PENDING(sound): the sound is unmuted here.
+    engine_.sound.UnmuteSound();
     auto& pictures = engine_.pictures;
     pictures.nextScreen = std::move(PanicScreenCopy);
     PanicScreenCopy = Picture();

@@ -545,6 +545,7 @@ TEST(PanicScreen, CoversTheGameUntilTheNextClick) {
     rig.window().ShowPanicScreen();
     EXPECT_TRUE(rig.window().PanicShown);
     EXPECT_EQ(rig.engine().run.Busy, 1);
+    EXPECT_TRUE(rig.engine().sound.SoundMuted) << "the cover is silent";
     EXPECT_EQ(rig.display().pixel(0, 0), makeColour(1, 2, 3));
     EXPECT_EQ(rig.display().pixel(15, 7), makeColour(1, 2, 3));
     EXPECT_EQ(rig.display().pixel(16, 0), makeColour(0, 0, 0));
@@ -557,6 +558,7 @@ TEST(PanicScreen, CoversTheGameUntilTheNextClick) {
     rig.window().EndPanicScreen();
     EXPECT_FALSE(rig.window().PanicShown);
     EXPECT_EQ(rig.engine().run.Busy, 0);
+    EXPECT_FALSE(rig.engine().sound.SoundMuted);
     EXPECT_EQ(rig.pictures().nextScreen, screen);
     EXPECT_EQ(rig.display(), screen);
     rig.window().EndPanicScreen();
