@@ -16,7 +16,8 @@ public:
         for (const auto& entry : std::filesystem::directory_iterator(built)) {
             const auto name = entry.path().filename().string();
             if (name.starts_with("vk_") || name == "movies")
-                std::filesystem::copy(entry.path(), dir_.path() / name, std::filesystem::copy_options::recursive);
+                std::filesystem::copy(entry.path(), dir_.path() / name,
+                                      std::filesystem::copy_options::recursive);
         }
     }
     const std::filesystem::path& path() const { return dir_.path(); }

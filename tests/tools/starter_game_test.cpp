@@ -35,12 +35,22 @@ TEST(StarterGame, BuildsStrictlyAndPlaysToItsEnd) {
         std::string::npos)
         << build.err;
 
-    const auto run = runProgram(VESKAR_EXE, {"--headless", game.string(), "--skip", "--until", "60000",
-                                             "--trace", (dir.path() / "trace.txt").string()});
+    // The player points at the second bar ("山へ") and clicks, again and again.
+    const fs::path input = dir.path() / "input.txt";
+    {
+        std::ofstream clicks(input);
+        for (int t = 500; t < 20000; t += 500)
+            clicks << t << " move 400 222\n" << t + 20 << " click left 400 222\n";
+    }
+    const auto run =
+        runProgram(VESKAR_EXE, {"--headless", game.string(), "--skip", "--until", "60000", "--input",
+                                input.string(), "--trace", (dir.path() / "trace.txt").string()});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "") << "the starter game has no faults";
     const std::string trace = readText(dir.path() / "trace.txt");
     EXPECT_NE(trace.find("*exitgame"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("!V001=2"), std::string::npos) << "the second choice was taken";
+    EXPECT_NE(trace.find("山の空気"), std::string::npos) << trace;
 
     EXPECT_EQ(runVsktool({"new", src.string()}).exitCode, 1) << "an existing game is not overwritten";
 }

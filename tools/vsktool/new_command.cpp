@@ -20,7 +20,8 @@ constexpr std::string_view kNewHelp =
     "\n"
     "Writes a small complete game source tree into DIR (which must not exist\n"
     "yet or be empty): a message window, a background, a sprite drawn as a PNG\n"
-    "with transparency, a speaker's name and two pages. Build and play it with\n"
+    "with transparency, a speaker's name, a choice and the pages it leads to.\n"
+    "Build and play it with\n"
     "\n"
     "  vsktool build DIR GAME_DIR && veskar GAME_DIR\n";
 
@@ -35,25 +36,47 @@ constexpr std::string_view kConfig = ";the game definition: title, window layout
                                      ";text: row 0 holds the name, three rows of text below it\n"
                                      "TX_OFS_X:24\nTX_OFS_Y:8\nTX_PITCH_X:13\nTX_PITCH_Y:38\n"
                                      "MOJI_MAX_X:50\nMOJI_MAX_Y:4\n"
+                                     ";choices: bars (sys_sw, sys_sw2 under the pointer) around y 200\n"
+                                     "SELECT_Y_POS:200\nSELECT_Y_PITCH:44\nFONT_SIZE:20\n"
                                      ";sprites: one file each (the build makes the mask from transparency)\n"
                                      "TACHI_TYPE:1\n"
                                      "VKD_GRA:1\n"
                                      "NAME:1,ハナ,GCC\n"
                                      "END\n";
 
-constexpr std::string_view kMain = ";the script the game starts with\n"
-                                   "*gameinit\n"
-                                   "*title はじめの一話\n"
-                                   "*bg a_sky 1\n"
-                                   "*tw_set 1\n"
-                                   "*spr b_hana,1\n"
-                                   ">ハナ\n"
-                                   "こんにちは。これは Veskar のはじめのゲームです。\n"
-                                   "\\\n"
-                                   ">ハナ\n"
-                                   "二ページめです。main.txt を書きかえてみてください。\n"
-                                   "\\\n"
-                                   "*exitgame\n";
+constexpr std::string_view kMain =
+    ";the script the game starts with\n"
+    "*gameinit\n"
+    "*title はじめの一話\n"
+    "*bg a_sky 1\n"
+    "*tw_set 1\n"
+    "*spr b_hana,1\n"
+    ">ハナ\n"
+    "こんにちは。これは Veskar のはじめのゲームです。\n"
+    "\\\n"
+    ">ハナ\n"
+    "どちらへ行きましょうか。\n"
+    ";a choice: the player clicks a bar; its lines run, then the line after }\n"
+    "*select\n"
+    "{海へ\n"
+    "!V001=1\n"
+    "{山へ\n"
+    "!V001=2\n"
+    "}\n"
+    "*if (V001=2) *go mountain\n"
+    ">ハナ\n"
+    "海の風が気持ちいいですね。\n"
+    "\\\n"
+    "*go end\n"
+    ":mountain\n"
+    ">ハナ\n"
+    "山の空気はおいしいですね。\n"
+    "\\\n"
+    ":end\n"
+    ">ハナ\n"
+    "main.txt を書きかえてみてください。\n"
+    "\\\n"
+    "*exitgame\n";
 
 bool writeText(const fs::path& path, std::string_view text) {
     std::ofstream out(path, std::ios::binary);
@@ -76,6 +99,21 @@ veskar::Picture window() {
     for (int y = 0; y < 336; ++y)
         for (int x = 0; x < 760; ++x)
             p.setPixel(x, y, y < 168 ? veskar::makeColour(10, 20, 50) : veskar::makeColour(170, 170, 170));
+    return p;
+}
+
+// A choice bar of 360 x 36 over its mask (white: opaque); lit, it is orange.
+veskar::Picture choiceBar(bool lit) {
+    veskar::Picture p(360, 72);
+    for (int y = 0; y < 72; ++y)
+        for (int x = 0; x < 360; ++x) {
+            const bool rim = y == 0 || y == 35 || x == 0 || x == 359;
+            p.setPixel(x, y,
+                       y >= 36 ? veskar::makeColour(255, 255, 255)
+                       : rim   ? veskar::makeColour(220, 230, 255)
+                       : lit   ? veskar::makeColour(230, 140, 40)
+                               : veskar::makeColour(30, 50, 120));
+        }
     return p;
 }
 
@@ -116,7 +154,9 @@ int runNew(Args args) {
     if (ec) return fail("cannot create " + dir.string() + ": " + ec.message());
     if (!writeText(dir / "vk_data/_config.txt", kConfig) || !writeText(dir / "vk_data/main.txt", kMain))
         return fail("cannot write the scripts in " + dir.string());
-    for (const auto& [name, picture] : {std::pair{"a_sky.png", sky()}, std::pair{"sys_tw.png", window()}})
+    for (const auto& [name, picture] :
+         {std::pair{"a_sky.png", sky()}, std::pair{"sys_tw.png", window()},
+          std::pair{"sys_sw.png", choiceBar(false)}, std::pair{"sys_sw2.png", choiceBar(true)}})
         if (auto written = writePngFile(picture, dir / "vk_gra" / name); !written)
             return fail(written.error());
     if (!writeSprite(dir / "vk_gra/b_hana.png"))
