@@ -184,7 +184,9 @@ void Input::wheel(int delta, Point) {
     }
     if (run.ConfirmKind != 0 || run.Busy || activities_->bgAnimActive()) return;
     if (run.ScreenMode == screen_mode::kPageRecall) {
-        activities_->PageRecallStep(delta < 0 ? -1 : +1);
+        // As the turn that opened the view and as in the text log: away from
+        // the player goes further back, towards the player comes forward.
+        activities_->PageRecallStep(delta > 0 ? -1 : +1);
     } else if (run.ScreenMode == screen_mode::kPlay && !choiceOnScreen() && delta > 0) {
         if (engine_.settings.WHEEL_MODE == 0) {
             activities_->OpenPageRecall();
