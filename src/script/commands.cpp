@@ -26,7 +26,7 @@ bool Commands::effectCut() const { return engine_.run.SkipActive && engine_.sett
 
 // --- Commands whose subsystems are not built yet ------------------------------
 
-// PENDING(effects, animations, extras): each of these commands
+// PENDING(animations, extras): each of these commands
 // gets its handler with its subsystem; until then it is accepted. The "cut"
 // ones (special, se, effect) give the same result when skipped.
 Flow Commands::accepted(const CommandCall& call) { return call.row.result; }
@@ -191,6 +191,34 @@ Flow Commands::shake(const CommandCall& call) {
     return Flow::EndStep;
 }
 
+// --- Effects ---------------------------------------------------------------
+
+Flow Commands::effect(const CommandCall& call) {
+    if (effectCut()) return call.row.result;
+    engine_.effects.effect(call.args);
+    return call.row.result;
+}
+
+Flow Commands::bgAnim(const CommandCall& call) {
+    engine_.bgAnim.bg_anim(call.args);
+    return call.row.result;
+}
+
+Flow Commands::manpu(const CommandCall& call) {
+    engine_.symbol.manpu(call.args);
+    return call.row.result;
+}
+
+Flow Commands::sprmv(const CommandCall& call) {
+    engine_.spriteMoves.sprmv(call.args);
+    return call.row.result;
+}
+
+Flow Commands::efxanim(const CommandCall& call) {
+    engine_.effects.efxanim(call.args);
+    return call.row.result;
+}
+
 // --- Sound and movies ---------------------------------------------------------
 
 Flow Commands::music(const CommandCall& call) {
@@ -273,7 +301,7 @@ Flow Commands::endReplay(const CommandCall&) {
 
 Flow Commands::gameinit(const CommandCall&) {
     engine_.vars.clearGameState();
-    resetSpriteMovers();
+    engine_.spriteMoves.init();
     return Flow::GoOn;
 }
 
@@ -370,7 +398,6 @@ Flow Commands::cgfull(const CommandCall&) {
 
 // --- Operations of subsystems that are not built yet --------------------------
 void Commands::endSceneReplay() {}                          // PENDING(gallery, recollection)
-void Commands::resetSpriteMovers() {}                       // PENDING(effects): `sprmv INIT`
 void Commands::saveGlobalData() {}                          // PENDING(saves)
 void Commands::DrawQuickBar() {}                            // PENDING(quick-button bar)
 void Commands::showNameEntry() {}                           // PENDING(name entry)

@@ -73,6 +73,11 @@ public:
     Flow endReplay(const CommandCall& call);
     Flow cgfull(const CommandCall& call);
     Flow wipeset(const CommandCall& call);
+    Flow effect(const CommandCall& call);
+    Flow bgAnim(const CommandCall& call);
+    Flow manpu(const CommandCall& call);
+    Flow sprmv(const CommandCall& call);
+    Flow efxanim(const CommandCall& call);
 
 private:
     // Whether a "cut" command is skipped now (skip mode with EFX_CUT on).
@@ -80,7 +85,6 @@ private:
 
     // --- Operations of subsystems that are not built yet -------------------
     void endSceneReplay();
-    void resetSpriteMovers();
     void saveGlobalData();
     void DrawQuickBar();
     void showNameEntry();

@@ -91,7 +91,9 @@ void Engine::runStartupSequence() {
     vars.S(reg::kSymbolY) = 30;
     vars.S(reg::kTextColour) = 16777215;
 
-    // PENDING(effects): the effect state.
+    symbol.reset();
+    bgAnim.reset();
+    spriteMoves.init();
     run.WindowShown = false;
     layout.markPageEmpty();
     window.BuildWindowPicture();
@@ -113,8 +115,7 @@ void Engine::runStartupSequence() {
     // selection tree, the recollection lists and the map.
     scene.reset();
     scene.ReadSpriteSets();
-    // PENDING(effects): the sprite movers' INIT sets the line-up; until then the scene does.
-    scene.resetLineUp();
+    spriteMoves.init();
 }
 
 bool Engine::readDefinition() {
