@@ -114,8 +114,8 @@ void BackgroundAnimation::buildOffsets(const BgAnimArgs& args) {
             for (int r = 0; r < kScreenHeight; ++r) {
                 const long long from = static_cast<long long>(r) + s.y;
                 if (from < 0 || from >= kScreenHeight) continue;
-                CrossFadeRow(next.row(static_cast<int>(from)) + 3 * src, next.row(r) + 3 * src, s.weight, groups,
-                             frame.row(r) + 3 * dst);
+                CrossFadeRow(next.row(static_cast<int>(from)) + 3 * src, next.row(r) + 3 * src, s.weight,
+                             groups, frame.row(r) + 3 * dst);
             }
         }
         keepWindowArea(bgAnimFrames[slot]);
@@ -130,7 +130,8 @@ void BackgroundAnimation::playOnce() {
     for (int pos = 0; pos < bgAnimLength;) {
         const auto frame = static_cast<std::size_t>(bgAnimSequence[static_cast<std::size_t>(pos)]);
         engine_.screen.showAt(bgAnimFrames[frame].frame, 0, 0);
-        pos += static_cast<int>(timer.FrameTimerWait(static_cast<std::uint32_t>(bgAnimPeriod * kOneShotPassMs)));
+        pos +=
+            static_cast<int>(timer.FrameTimerWait(static_cast<std::uint32_t>(bgAnimPeriod * kOneShotPassMs)));
         if (engine_.run.closeRequested()) break;
     }
     bgAnimFrameCount = 0;
@@ -151,10 +152,11 @@ void BackgroundAnimation::end() {
         const auto current = static_cast<std::size_t>(std::clamp(bgAnimCurrent, 0, bgAnimAllocated - 1));
         const BgAnimFrame& slot = bgAnimFrames[current];
         const auto& d = engine_.definition;
-        scene.bgName = fitField(bgAnimNames[current], kSceneNameField, "a background name", engine_.diagnostics);
+        scene.bgName =
+            fitField(bgAnimNames[current], kSceneNameField, "a background name", engine_.diagnostics);
         pictures.bgPicture = slot.frame;
-        pictures.bgPicture.copyFrom(slot.cleanWindow, 0, 0, slot.cleanWindow.width(), slot.cleanWindow.height(),
-                                    d.TXW_OFS_X, d.TXW_OFS_Y);
+        pictures.bgPicture.copyFrom(slot.cleanWindow, 0, 0, slot.cleanWindow.width(),
+                                    slot.cleanWindow.height(), d.TXW_OFS_X, d.TXW_OFS_Y);
         pictures.sceneBuffer = pictures.bgPicture;
         engine_.window.ComposedWindowValid = false;
         engine_.window.ComposeMessageWindow();
@@ -188,8 +190,8 @@ void BackgroundAnimation::step(int frameCounter) {
     } else if (engine_.run.ScreenMode == screen_mode::kWindowHidden) {
         const auto& d = engine_.definition;
         pictures.nextScreen.copyFrom(slot.frame, 0, 0, slot.frame.width(), slot.frame.height(), 0, 0);
-        pictures.nextScreen.copyFrom(slot.cleanWindow, 0, 0, slot.cleanWindow.width(), slot.cleanWindow.height(),
-                                     d.TXW_OFS_X, d.TXW_OFS_Y);
+        pictures.nextScreen.copyFrom(slot.cleanWindow, 0, 0, slot.cleanWindow.width(),
+                                     slot.cleanWindow.height(), d.TXW_OFS_X, d.TXW_OFS_Y);
         engine_.screen.show(pictures.nextScreen);
     }
 }

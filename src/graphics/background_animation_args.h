@@ -29,11 +29,11 @@ struct BgAnimShift {
 
 struct BgAnimArgs {
     BgAnimForm form = BgAnimForm::Nothing;
-    int period = 1; // passes per step, 1 ... kBgAnimMaxPeriod
-    std::vector<std::string> names;   // picture form
-    std::vector<BgAnimShift> shifts;  // offset form
-    std::vector<int> sequence;        // frame numbers; empty: the frames in order
-    bool oneShot = false;             // ">" in place of "#"
+    int period = 1;                  // passes per step, 1 ... kBgAnimMaxPeriod
+    std::vector<std::string> names;  // picture form
+    std::vector<BgAnimShift> shifts; // offset form
+    std::vector<int> sequence;       // frame numbers; empty: the frames in order
+    bool oneShot = false;            // ">" in place of "#"
     // What was odd about the argument (sequence entries naming no frame,
     // periods out of range), for the author; the rest still plays.
     std::vector<std::string> notes;

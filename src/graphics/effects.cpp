@@ -76,7 +76,8 @@ void Effects::efxanim(std::string_view argument) {
     if (const std::string_view p = FieldOf(argument, 1); !p.empty()) {
         const auto n = parseWholeInteger(p);
         if (!n || *n < 0 || *n > kMaxEffectWait) {
-            engine_.diagnostics.scriptProblem("efxanim: the period is not a number of 0 ... 60000 ms", argument);
+            engine_.diagnostics.scriptProblem("efxanim: the period is not a number of 0 ... 60000 ms",
+                                              argument);
             return;
         }
         period = *n;
@@ -87,7 +88,8 @@ void Effects::efxanim(std::string_view argument) {
         if (f.empty()) break;
         const auto n = parseWholeInteger(f);
         if (!n || *n < 0 || *n > 999) {
-            engine_.diagnostics.scriptProblem("efxanim: a frame number is not a number of 0 ... 999", argument);
+            engine_.diagnostics.scriptProblem("efxanim: a frame number is not a number of 0 ... 999",
+                                              argument);
             return;
         }
         frames.push_back(*n);
@@ -111,7 +113,8 @@ void Effects::efxanim(std::string_view argument) {
         }
         for (int r = 0; r < kScreenHeight; ++r) {
             const std::uint8_t* row = efxFrame_.row(r);
-            MaskBlendRow(pictures.nextScreen.row(r), row, row + 3 * kScreenWidth, 300, pictures.fxBuffer.row(r));
+            MaskBlendRow(pictures.nextScreen.row(r), row, row + 3 * kScreenWidth, 300,
+                         pictures.fxBuffer.row(r));
         }
         engine_.screen.show(pictures.fxBuffer);
         i += engine_.frameTimer.FrameTimerWait(static_cast<std::uint32_t>(period));

@@ -16,7 +16,8 @@ std::expected<SplitFieldList, std::string> SplitFields(std::string_view text) {
         while (start < text.size() && text[start] == ' ')
             ++start;
         const std::size_t end = text.find_first_of(",:", start);
-        const std::string_view field = text.substr(start, end == std::string_view::npos ? text.npos : end - start);
+        const std::string_view field =
+            text.substr(start, end == std::string_view::npos ? text.npos : end - start);
         if (list.count == kMaxSplitFields)
             return std::unexpected("more than " + std::to_string(kMaxSplitFields) + " fields");
         const auto i = static_cast<std::size_t>(list.count++);

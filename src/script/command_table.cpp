@@ -52,7 +52,7 @@ const std::array<CommandRow, kCommandCount> kCommandTable = {{
     {"map", 0, kEnd, &C::accepted},
     {"bg_anim", 9, kGoOn, &C::bgAnim},
     {"roll ", 6, kEnd, &C::pendingExtra},
-    {"anim", 6, kEnd, &C::accepted},
+    {"anim", 6, kEnd, &C::anim},
     {"shake", 7, kEnd, &C::shake},
     {"cjmp", 6, kGoOn, &C::runCjmp},
     {"setname", 0, kEnd, &C::setname},

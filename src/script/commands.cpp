@@ -214,6 +214,15 @@ Flow Commands::sprmv(const CommandCall& call) {
     return call.row.result;
 }
 
+Flow Commands::anim(const CommandCall& call) {
+    // "animq" is the doubled form.
+    if (call.line.size() > 5 && call.line[5] == 'q')
+        engine_.animations.PlayAnimationDoubled(call.args);
+    else
+        engine_.animations.PlayAnimation(call.args);
+    return call.row.result;
+}
+
 Flow Commands::efxanim(const CommandCall& call) {
     engine_.effects.efxanim(call.args);
     return call.row.result;

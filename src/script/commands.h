@@ -78,6 +78,7 @@ public:
     Flow manpu(const CommandCall& call);
     Flow sprmv(const CommandCall& call);
     Flow efxanim(const CommandCall& call);
+    Flow anim(const CommandCall& call);
 
 private:
     // Whether a "cut" command is skipped now (skip mode with EFX_CUT on).

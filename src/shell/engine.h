@@ -13,6 +13,7 @@
 #include "archive/script_loader.h"
 #include "core/diagnostics.h"
 #include "core/random.h"
+#include "graphics/animation.h"
 #include "graphics/background_animation.h"
 #include "graphics/effects.h"
 #include "graphics/frame_timer.h"
@@ -137,6 +138,7 @@ public:
     BackgroundAnimation bgAnim{*this};
     Symbol symbol{*this};
     SpriteMoves spriteMoves{*this};
+    Animations animations{*this};
     Glyphs glyphs;
     MessageWindow window;
     TextLayout layout;

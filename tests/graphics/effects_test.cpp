@@ -9,91 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "effect_rig.h"
 #include "graphics/background_animation_args.h"
 #include "graphics/effect_definition.h"
-#include "graphics/packed_picture.h"
 #include "graphics/split_fields.h"
 #include "script/command_table.h"
 #include "script/registers.h"
-#include "support/fixture_game.h"
 
 namespace veskar {
 namespace {
 
-std::vector<std::uint8_t> packedSolid(int w, int h, Colour c) {
-    Picture p(w, h);
-    p.fill(c);
-    return *EncodePackedPicture(p);
-}
-
-// A headless host that notes what the window shows at each present, and
-// that can click (EffectInterrupt = 1) once virtual time reaches a moment.
-class RecordingHost : public HeadlessHost {
-public:
-    RecordingHost() : HeadlessHost({}) {}
-    struct Shown {
-        std::uint32_t time;
-        Colour centre;
-    };
-    void present(const Rect& r) override {
-        HeadlessHost::present(r);
-        shown.push_back({clock().tickCount(), windowPicture().pixel(probe.x, probe.y)});
-    }
-    void processMessages() override {
-        HeadlessHost::processMessages();
-        if (engine && clickAt && clock().tickCount() >= *clickAt && engine->run.InEffect) {
-            engine->run.EffectInterrupt = 1;
-            clickAt.reset();
-        }
-    }
-    // The colour shown at the centre at time t (the last present at or before t).
-    Colour at(std::uint32_t t) const {
-        Colour c = 0;
-        for (const auto& s : shown)
-            if (s.time <= t) c = s.centre;
-        return c;
-    }
-    std::vector<Shown> shown;
-    std::optional<std::uint32_t> clickAt;
-    Engine* engine = nullptr;
-    Point probe{400, 300};
-};
-
-constexpr Colour kGrey = makeColour(100, 120, 140);
-
-struct EffectRig {
-    explicit EffectRig(const std::string& effectScript = "",
-                       const std::function<void(test::FixtureGame&)>& more = {}) {
-        game.addScript("main", "");
-        if (!effectScript.empty()) game.addScript("effect", effectScript);
-        game.addEntry("vk_gra.vsk", "GREY", packedSolid(800, 600, kGrey));
-        for (int i = 1; i <= 3; ++i)
-            game.addEntry("vk_gra.vsk", "F0" + std::to_string(i), packedSolid(800, 600, makeColour(10 * i, 0, 0)));
-        game.addEntry("vk_gra.vsk", "B01", packedSolid(40, 60, makeColour(200, 0, 0)));
-        game.addEntry("vk_gra.vsk", "M01", packedSolid(40, 60, makeColour(255, 255, 255)));
-        if (more) more(game);
-        game.write();
-        engine = std::make_unique<Engine>(Platform{host, host.clock(), store, audio, nullptr},
-                                          EngineOptions{game.path(), 1});
-        host.attach(*engine);
-        host.engine = engine.get();
-        engine->FormCreate();
-        engine->settings.GMode = 1;
-        auto& p = engine->pictures;
-        p.LoadPicture("GREY", p.nextScreen);
-        p.sceneBuffer = p.nextScreen;
-        p.bgPicture = p.nextScreen;
-        host.windowPicture() = p.nextScreen;
-        host.shown.clear();
-    }
-    std::uint32_t now() { return host.clock().tickCount(); }
-
-    test::FixtureGame game;
-    RecordingHost host;
-    IniSettingsStore store{std::nullopt};
-    VirtualAudioDevice audio{host.clock()};
-    std::unique_ptr<Engine> engine;
-};
+using test::EffectRig;
+using test::kGrey;
+using test::packedSolid;
 
 // --- Readers ---------------------------------------------------------------
 
@@ -190,8 +118,12 @@ TEST(BackgroundAnimationArgs, Forms) {
         {"10,a01,A02,#0101", BgAnimForm::Pictures, 10, {"A01", "A02"}, {0, 1, 0, 1}, false},
         {"10,A01,A02,A03,>012", BgAnimForm::Pictures, 10, {"A01", "A02", "A03"}, {0, 1, 2}, true},
         // "B" is frame 11; frames the animation lacks are skipped.
-        {"5,A,B,C,D,E,F,G,H,I,J,K,L,#B9Z", BgAnimForm::Pictures, 5,
-         {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L"}, {11, 9}, false},
+        {"5,A,B,C,D,E,F,G,H,I,J,K,L,#B9Z",
+         BgAnimForm::Pictures,
+         5,
+         {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L"},
+         {11, 9},
+         false},
         {"0,A01", BgAnimForm::Pictures, 1, {"A01"}, {}, false},
         {"10", BgAnimForm::Nothing, 1, {}, {}, false},
         {"end", BgAnimForm::End, 1, {}, {}, false},
@@ -289,8 +221,9 @@ TEST(EfxAnim, MaskedFramesUntilTheFirstMissingNumber) {
     rig.engine->effects.efxanim("RAY");
     // 255 * 255 / 256 = 254; half way: (100 * 127 + 255 * 128) / 256 per byte.
     EXPECT_EQ(host.at(t0), makeColour(254, 254, 254));
-    EXPECT_EQ(host.at(t0 + 50), makeColour((100 * 127) / 256 + (255 * 128) / 256, (120 * 127) / 256 + (255 * 128) / 256,
-                                           (140 * 127) / 256 + (255 * 128) / 256));
+    EXPECT_EQ(host.at(t0 + 50),
+              makeColour((100 * 127) / 256 + (255 * 128) / 256, (120 * 127) / 256 + (255 * 128) / 256,
+                         (140 * 127) / 256 + (255 * 128) / 256));
     EXPECT_EQ(rig.now(), t0 + 100); // RAY_002 is missing: two frames
     EXPECT_EQ(host.at(rig.now()), kGrey);
 
@@ -388,8 +321,8 @@ TEST(Symbol, ShownBlinkingAndRemovedBeforeTheWindowIsComposed) {
         on.push_back(window.pixel(103, 53) == red);
     }
     // Switches on ticks that are multiples of 4: on at 4 and 12 (bit 2 set), off at 8 and 16.
-    EXPECT_EQ(on, (std::vector<bool>{true, true, true, true, true, true, true, false, false, false, false, true,
-                                     true, true, true, false}));
+    EXPECT_EQ(on, (std::vector<bool>{true, true, true, true, true, true, true, false, false, false, false,
+                                     true, true, true, true, false}));
     e.symbol.manpu("DROP,1");
     EXPECT_EQ(e.pictures.nextScreen.pixel(103, 53), red); // mode 1 is in nextScreen too
     e.window.ComposeScreenWithWindow();
