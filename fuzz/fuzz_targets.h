@@ -32,6 +32,14 @@ void assignmentsAndConditions(Bytes data);
 // what follows a 0x1E byte is the game's definition.
 void scriptRun(Bytes data);
 
+// The `effect` definition (the first line, less its first byte, names the section).
+void effectDefinition(Bytes data);
+// The arguments of bg_anim, manpu/sprmv (field splitting) and anim.
+void effectArguments(Bytes data);
+// Animation entries: the table checked against the entry's size, the first
+// frames decoded, and DoubleFrame against its reference on small frames.
+void animationEntry(Bytes data);
+
 struct Target {
     std::string_view name; // also the folder of its corpus under fuzz/corpus/
     void (*run)(Bytes data);

@@ -117,10 +117,10 @@ bool Animations::showFrame(std::size_t i, bool full, bool doubled, int x, int y)
     if (doubled) {
         drawDoubled(*decoded, fx, fy, x, y);
     } else {
-        engine_.screen.showAt(*decoded, static_cast<int>(std::clamp<long long>(static_cast<long long>(x) + fx,
-                                                                               -100000, 100000)),
-                              static_cast<int>(std::clamp<long long>(static_cast<long long>(y) + fy, -100000,
-                                                                     100000)));
+        engine_.screen.showAt(
+            *decoded,
+            static_cast<int>(std::clamp<long long>(static_cast<long long>(x) + fx, -100000, 100000)),
+            static_cast<int>(std::clamp<long long>(static_cast<long long>(y) + fy, -100000, 100000)));
     }
     return true;
 }
@@ -168,7 +168,8 @@ void Animations::play(std::string_view argument, bool doubled) {
                 soundMode = 1;
             }
         } else {
-            engine_.music.StartAnimationStream(found->path, entryStart_ + entry_.soundOffset, entry_.soundSize);
+            engine_.music.StartAnimationStream(found->path, entryStart_ + entry_.soundOffset,
+                                               entry_.soundSize);
             soundMode = 2;
         }
     }
@@ -229,7 +230,8 @@ void Animations::play(std::string_view argument, bool doubled) {
         const auto last = static_cast<std::size_t>(n - 1);
         if (readFrame(last)) {
             if (const auto decoded = DecodeJpeg(frameBytes_)) {
-                pictures.nextScreen.copyFrom(*decoded, 0, 0, decoded->width(), decoded->height(), args.x, args.y);
+                pictures.nextScreen.copyFrom(*decoded, 0, 0, decoded->width(), decoded->height(), args.x,
+                                             args.y);
                 engine_.screen.showAt(*decoded, args.x, args.y);
             }
         }

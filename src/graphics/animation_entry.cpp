@@ -17,10 +17,11 @@ std::expected<std::size_t, std::string> animationTableSize(std::span<const std::
     if (n < 1 || n > kMaxAnimationFrames)
         return std::unexpected("the frame count " + std::to_string(n) + " is outside 1 ... " +
                                std::to_string(kMaxAnimationFrames));
-    const std::uint64_t table = kAnimationHeaderSize + kAnimationBytesPerFrame * static_cast<std::uint64_t>(n);
+    const std::uint64_t table =
+        kAnimationHeaderSize + kAnimationBytesPerFrame * static_cast<std::uint64_t>(n);
     if (table > entrySize)
-        return std::unexpected("the arrays of " + std::to_string(n) + " frames need " + std::to_string(table) +
-                               " bytes, the entry has " + std::to_string(entrySize));
+        return std::unexpected("the arrays of " + std::to_string(n) + " frames need " +
+                               std::to_string(table) + " bytes, the entry has " + std::to_string(entrySize));
     return static_cast<std::size_t>(table);
 }
 
@@ -62,7 +63,8 @@ std::expected<AnimationEntry, std::string> parseAnimationEntry(std::span<const s
         e.fy[i] = i16(fys + 2 * i);
         const std::int32_t offset = i32(offsets + 4 * i);
         const std::int32_t size = i32(sizes + 4 * i);
-        if (offset < 0 || size < 0 || static_cast<std::uint64_t>(offset) + static_cast<std::uint64_t>(size) > entrySize)
+        if (offset < 0 || size < 0 ||
+            static_cast<std::uint64_t>(offset) + static_cast<std::uint64_t>(size) > entrySize)
             return std::unexpected("frame " + std::to_string(i) + ": its data (" + std::to_string(size) +
                                    " bytes at " + std::to_string(offset) + ") lies outside the entry of " +
                                    std::to_string(entrySize) + " bytes");
@@ -85,7 +87,8 @@ std::vector<std::uint8_t> writeAnimationEntry(std::int32_t period, std::int32_t 
                                               const std::vector<AnimationFrameData>& frames,
                                               std::span<const std::uint8_t> sound) {
     const auto n = static_cast<std::uint32_t>(frames.size());
-    const std::uint32_t table = static_cast<std::uint32_t>(kAnimationHeaderSize + kAnimationBytesPerFrame * n);
+    const std::uint32_t table =
+        static_cast<std::uint32_t>(kAnimationHeaderSize + kAnimationBytesPerFrame * n);
     ByteWriter w;
     std::uint32_t at = table;
     std::vector<std::uint32_t> offsets;

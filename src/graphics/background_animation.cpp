@@ -6,6 +6,7 @@
 #include "core/sjis.h"
 #include "graphics/kernels.h"
 #include "graphics/scene_args.h"
+#include "platform/clock.h"
 #include "shell/engine.h"
 
 namespace veskar {
@@ -13,6 +14,8 @@ namespace veskar {
 namespace {
 // The one-shot form waits this many ms per pass of its period.
 constexpr int kOneShotPassMs = 30;
+// ... and ends after a minute at most, whatever its numbers say.
+constexpr std::uint32_t kOneShotMaxMs = 60000;
 } // namespace
 
 void BackgroundAnimation::bg_anim(std::string_view argument) {
@@ -20,8 +23,12 @@ void BackgroundAnimation::bg_anim(std::string_view argument) {
     const std::uint8_t wasBusy = run.Busy;
     run.Busy = 1;
     const BgAnimArgs args = parseBgAnimArgs(argument);
-    for (const auto& note : args.notes)
-        engine_.diagnostics.scriptProblem("bg_anim: " + note, argument);
+    if (!args.notes.empty()) {
+        std::string said = "bg_anim: ";
+        for (std::size_t i = 0; i < args.notes.size(); ++i)
+            said += (i == 0 ? "" : "; ") + args.notes[i];
+        engine_.diagnostics.scriptProblem(said, argument);
+    }
     switch (args.form) {
     case BgAnimForm::End:
         end();
@@ -127,7 +134,8 @@ void BackgroundAnimation::buildOffsets(const BgAnimArgs& args) {
 void BackgroundAnimation::playOnce() {
     auto& timer = engine_.frameTimer;
     timer.FrameTimerStart();
-    for (int pos = 0; pos < bgAnimLength;) {
+    const std::uint32_t start = engine_.clock.tickCount();
+    for (int pos = 0; pos < bgAnimLength && engine_.clock.tickCount() - start < kOneShotMaxMs;) {
         const auto frame = static_cast<std::size_t>(bgAnimSequence[static_cast<std::size_t>(pos)]);
         engine_.screen.showAt(bgAnimFrames[frame].frame, 0, 0);
         pos +=

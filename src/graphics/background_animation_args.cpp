@@ -37,10 +37,10 @@ int sequenceDigit(char c) {
 // Keeps the entries that name a frame of the animation, at most 128.
 void keepSequence(const std::vector<int>& raw, BgAnimArgs& args) {
     const int frames = args.frameCount();
+    int skipped = 0;
     for (const int v : raw) {
         if (v < 0 || v >= frames) {
-            args.notes.push_back("the sequence names frame " + std::to_string(v) + " of " +
-                                 std::to_string(frames) + "; skipped");
+            ++skipped;
             continue;
         }
         if (static_cast<int>(args.sequence.size()) == kBgAnimSequenceLength) {
@@ -49,6 +49,9 @@ void keepSequence(const std::vector<int>& raw, BgAnimArgs& args) {
         }
         args.sequence.push_back(v);
     }
+    if (skipped != 0)
+        args.notes.push_back("the sequence names " + std::to_string(skipped) + " frame(s) beyond the " +
+                             std::to_string(frames) + " it has; skipped");
 }
 
 } // namespace

@@ -13,7 +13,8 @@ namespace {
 
 bool prepare(const Picture32& frame, Picture32& doubled) {
     if (frame.width < 2 || frame.height < 2 ||
-        frame.pixels.size() != static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height)) {
+        frame.pixels.size() !=
+            static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height)) {
         doubled.resize(0, 0);
         return false;
     }
@@ -60,7 +61,8 @@ namespace {
 
 inline __m128i average4(__m128i a, __m128i b) {
     const __m128i mask = _mm_set1_epi32(0x7F7F7F7F);
-    return _mm_add_epi32(_mm_and_si128(_mm_srli_epi32(a, 1), mask), _mm_and_si128(_mm_srli_epi32(b, 1), mask));
+    return _mm_add_epi32(_mm_and_si128(_mm_srli_epi32(a, 1), mask),
+                         _mm_and_si128(_mm_srli_epi32(b, 1), mask));
 }
 
 } // namespace

@@ -59,7 +59,7 @@ void SpriteMoves::sprmv(std::string_view argument) {
         Move& m = moves[static_cast<std::size_t>(k)];
         m.targetX = fields->number(4 * k + 1);
         m.targetY = fields->number(4 * k + 2);
-        m.frames = fields->number(4 * k + 3);
+        m.frames = std::min(fields->number(4 * k + 3), kMaxSpriteMoveFrames);
         m.startX = vars.S(reg::kSlotX + firstSlot + k);
         m.startY = vars.S(reg::kSlotY + firstSlot + k);
         if (k > 0) names += ',';

@@ -10,6 +10,9 @@ class Engine;
 
 constexpr int kSpriteMovePeriod = 30;
 constexpr int kMaxMovedSprites = 4;
+// The longest move: 2,000 frames (a minute). Longer counts are cut to it so
+// that a mistyped number cannot hold the game for days.
+constexpr int kMaxSpriteMoveFrames = 2000;
 
 class SpriteMoves {
 public:

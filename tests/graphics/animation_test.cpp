@@ -44,7 +44,8 @@ std::int32_t& i32At(std::vector<std::uint8_t>& bytes, std::size_t at) {
 TEST(AnimationEntry, ReadsWhatWasWritten) {
     const std::vector<std::uint8_t> sound = {1, 2, 3, 4, 5};
     const auto bytes = writeAnimationEntry(
-        40, 16, 8, {frame(K::Full, solid(16, 8, 0)), frame(K::Patch, solid(8, 8, 0), 8, 0), {K::CatchUp, 0, 0, {}}},
+        40, 16, 8,
+        {frame(K::Full, solid(16, 8, 0)), frame(K::Patch, solid(8, 8, 0), 8, 0), {K::CatchUp, 0, 0, {}}},
         sound);
     const auto e = parseAnimationEntry(bytes, bytes.size());
     ASSERT_TRUE(e.has_value()) << e.error();
@@ -107,10 +108,8 @@ TEST(AnimationArgs, FieldsFollowCommasAndBlanks) {
         std::string skip;
     };
     const Case cases[] = {
-        {"op01,0,0,1", "op01", 0, 0, "1"},
-        {"op01, 10, 20, 1", "op01", 10, 10, " 20, 1"},
-        {"op01,10", "op01", 10, 10, "10"},
-        {"op01", "op01", 0, 0, "op01"},
+        {"op01,0,0,1", "op01", 0, 0, "1"},         {"op01, 10, 20, 1", "op01", 10, 10, " 20, 1"},
+        {"op01,10", "op01", 10, 10, "10"},         {"op01", "op01", 0, 0, "op01"},
         {"op01 -5 7 V001", "op01", -5, 7, "V001"},
     };
     for (const Case& c : cases) {
@@ -177,7 +176,8 @@ TEST(DoubleFrame, ASmallFrameByHand) {
 
 TEST(DoubleFrame, TheVectorKernelMatchesTheReference) {
     std::mt19937 random(7);
-    for (const auto& [w, h] : {std::pair{2, 2}, {3, 2}, {4, 3}, {5, 4}, {8, 2}, {9, 7}, {17, 5}, {400, 300}}) {
+    for (const auto& [w, h] :
+         {std::pair{2, 2}, {3, 2}, {4, 3}, {5, 4}, {8, 2}, {9, 7}, {17, 5}, {400, 300}}) {
         Picture32 f;
         f.resize(w, h);
         for (auto& p : f.pixels)
@@ -191,7 +191,8 @@ TEST(DoubleFrame, TheVectorKernelMatchesTheReference) {
 
 // --- Playing ----------------------------------------------------------------------
 
-const Colour kRed = makeColour(220, 20, 20), kBlue = makeColour(20, 20, 220), kGreen = makeColour(20, 220, 20);
+const Colour kRed = makeColour(220, 20, 20), kBlue = makeColour(20, 20, 220),
+             kGreen = makeColour(20, 220, 20);
 
 struct AnimationRig {
     explicit AnimationRig(const std::vector<std::uint8_t>& entry, const std::string& name = "MOVE")
@@ -202,11 +203,11 @@ struct AnimationRig {
 
 TEST(Animation, PlainFormPatchesAndTheLastFrame) {
     // A full red 64 x 64 frame, a blue 16 x 16 patch at (16, 16), a full green frame.
-    const auto entry =
-        writeAnimationEntry(50, 64, 64,
-                            {frame(K::Full, solid(64, 64, kRed)), frame(K::Patch, solid(16, 16, kBlue), 16, 16),
-                             frame(K::Full, solid(64, 64, kGreen))},
-                            {});
+    const auto entry = writeAnimationEntry(50, 64, 64,
+                                           {frame(K::Full, solid(64, 64, kRed)),
+                                            frame(K::Patch, solid(16, 16, kBlue), 16, 16),
+                                            frame(K::Full, solid(64, 64, kGreen))},
+                                           {});
     AnimationRig a(entry);
     auto& host = a.rig.host;
     host.probe = {424, 324}; // inside the patch when the animation is drawn at (400, 300)

@@ -69,7 +69,8 @@ struct EffectRig {
         if (!effectScript.empty()) game.addScript("effect", effectScript);
         game.addEntry("vk_gra.vsk", "GREY", packedSolid(800, 600, kGrey));
         for (int i = 1; i <= 3; ++i)
-            game.addEntry("vk_gra.vsk", "F0" + std::to_string(i), packedSolid(800, 600, makeColour(10 * i, 0, 0)));
+            game.addEntry("vk_gra.vsk", "F0" + std::to_string(i),
+                          packedSolid(800, 600, makeColour(10 * i, 0, 0)));
         game.addEntry("vk_gra.vsk", "B01", packedSolid(40, 60, makeColour(200, 0, 0)));
         game.addEntry("vk_gra.vsk", "M01", packedSolid(40, 60, makeColour(255, 255, 255)));
         if (more) more(game);
@@ -95,6 +96,5 @@ struct EffectRig {
     VirtualAudioDevice audio{host.clock()};
     std::unique_ptr<Engine> engine;
 };
-
 
 } // namespace veskar::test
