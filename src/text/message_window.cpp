@@ -230,6 +230,11 @@ void MessageWindow::DrawNamePlate(std::string_view name) {
     engine_.glyphs.DrawTextString(name, kNamePlateTextX, NamePlateWork, 0, kNamePlateTextY);
     engine_.pictures.nextScreen.copyFrom(NamePlateWork, 0, 0, NamePlateWork.width(), NamePlateWork.height(),
                                          d.NP_OFS_X, d.NP_OFS_Y);
+    // A running background animation carries the plate in every frame.
+    engine_.bgAnim.drawIntoFrames([&](Picture& frame) {
+        frame.copyFrom(NamePlateWork, 0, 0, NamePlateWork.width(), NamePlateWork.height(), d.NP_OFS_X,
+                       d.NP_OFS_Y);
+    });
     engine_.screen.showAt(NamePlateWork, d.NP_OFS_X, d.NP_OFS_Y);
 }
 
