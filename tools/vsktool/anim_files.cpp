@@ -83,10 +83,12 @@ std::expected<BuiltAnimation, std::string> buildAnimation(const fs::path& folder
     for (const fs::path& file : files) {
         auto picture = readSourcePicture(file);
         if (!picture) return std::unexpected(picture.error());
-        if (!frames.empty() && (picture->width() != previous.width() || picture->height() != previous.height()))
+        if (!frames.empty() &&
+            (picture->width() != previous.width() || picture->height() != previous.height()))
             return std::unexpected(file.string() + ": " + std::to_string(picture->width()) + " x " +
                                    std::to_string(picture->height()) + ", the first frame is " +
-                                   std::to_string(previous.width()) + " x " + std::to_string(previous.height()));
+                                   std::to_string(previous.width()) + " x " +
+                                   std::to_string(previous.height()));
         if (picture->width() > 32767 || picture->height() > 32767)
             return std::unexpected(file.string() + ": frames are at most 32767 pixels wide and high");
         AnimationFrameData frame;
@@ -124,10 +126,10 @@ std::expected<BuiltAnimation, std::string> buildAnimation(const fs::path& folder
     }
     BuiltAnimation built;
     built.bytes = veskar::writeAnimationEntry(period, previous.width(), previous.height(), frames, track);
-    built.description = std::to_string(frames.size()) + " frames of " + std::to_string(previous.width()) + " x " +
-                        std::to_string(previous.height()) + " every " + std::to_string(period) + " ms (" +
-                        std::to_string(patches) + " patches, " + std::to_string(repeats) + " unchanged), " +
-                        soundNote;
+    built.description = std::to_string(frames.size()) + " frames of " + std::to_string(previous.width()) +
+                        " x " + std::to_string(previous.height()) + " every " + std::to_string(period) +
+                        " ms (" + std::to_string(patches) + " patches, " + std::to_string(repeats) +
+                        " unchanged), " + soundNote;
     return built;
 }
 
