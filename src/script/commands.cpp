@@ -223,6 +223,16 @@ Flow Commands::anim(const CommandCall& call) {
     return call.row.result;
 }
 
+Flow Commands::objects(const CommandCall& call) {
+    engine_.objects.RunObjectCommand(call.args);
+    return call.row.result;
+}
+
+Flow Commands::scroll(const CommandCall& call) {
+    engine_.objects.ScrollPicture(call.args);
+    return call.row.result;
+}
+
 Flow Commands::efxanim(const CommandCall& call) {
     engine_.effects.efxanim(call.args);
     return call.row.result;

@@ -79,6 +79,8 @@ public:
     Flow sprmv(const CommandCall& call);
     Flow efxanim(const CommandCall& call);
     Flow anim(const CommandCall& call);
+    Flow objects(const CommandCall& call);
+    Flow scroll(const CommandCall& call);
 
 private:
     // Whether a "cut" command is skipped now (skip mode with EFX_CUT on).

@@ -19,6 +19,7 @@
 #include "graphics/frame_timer.h"
 #include "graphics/pictures.h"
 #include "graphics/scene.h"
+#include "graphics/screen_objects.h"
 #include "graphics/screen_update.h"
 #include "graphics/sprite_moves.h"
 #include "graphics/symbol.h"
@@ -139,6 +140,7 @@ public:
     Symbol symbol{*this};
     SpriteMoves spriteMoves{*this};
     Animations animations{*this};
+    ScreenObjects objects{*this};
     Glyphs glyphs;
     MessageWindow window;
     TextLayout layout;

@@ -111,8 +111,9 @@ void Engine::runStartupSequence() {
     vars.S(reg::kPageRecorded) = 0;
     run.StartPending = true;
 
-    // PENDING(extras): screen objects, the scene and gallery lists, the
-    // selection tree, the recollection lists and the map.
+    objects.ResetObjects();
+    // PENDING(extras): the scene and gallery lists, the selection tree, the
+    // recollection lists and the map.
     scene.reset();
     scene.ReadSpriteSets();
     spriteMoves.init();

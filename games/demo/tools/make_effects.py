@@ -5,6 +5,8 @@ Standard library only, deterministic; the output is committed:
   vk_gra/RAIN1..RAIN3.png   the storm with driving rain, frames of a background animation
   vk_gra/SWEAT.png          a sweat drop symbol, its mask to the right
   vk_gra/LIGHT_000..005.png the lighthouse's flash: a warm frame left, its mask right
+  vk_gra/TOWER_TALL.png     the lighthouse from the rocks to the lantern, 800 x 1200, to scroll up
+  vk_gra/GULL.png           a gull as a screen object: the bird over its mask
   vk_anim/LAMP/             an animation: the lamp room at night, its light pulsing
                             (most frames change only the lamp: they become patches),
                             with period.txt and a sound track sound.wav
@@ -102,7 +104,30 @@ def lamp_animation():
         out.writeframes(b"".join(struct.pack("<h", int(s * 32767)) for s in samples))
 
 
+def tall_tower():
+    w, h = 800, 1200
+    c = dp.Canvas(w, h)
+    dp.sky(c, [(0.0, (70, 130, 200)), (0.6, (150, 195, 235)), (1.0, (240, 225, 200))], h)
+    rng = random.Random(9)
+    dp.clouds(c, rng, 10, (40, 700), lambda y: (250, 250, 255), size=1.2, opacity=0.5)
+    c.shape((0, 1050, w, h), lambda x, y: 1.0, lambda x, y: dp.mix((60, 110, 150), (20, 50, 80), (y - 1050) / 150))
+    dp.cliff(c, [(0, h), (0, 1000), (200, 980), (420, 1010), (560, 1080), (620, h)], (70, 90, 60),
+             top_light=(120, 150, 90))
+    dp.lighthouse(c, 300, 1000, 860, (235, 235, 240), (190, 40, 40), (255, 236, 170))
+    dp.save(c, "vk_gra", "TOWER_TALL")
+
+
+def gull():
+    c = dp.Canvas(40, 20, alpha=True)
+    left = [(2, 8), (10, 4), (20, 12), (19, 14), (10, 7), (3, 10)]
+    right = [(38, 8), (30, 4), (20, 12), (21, 14), (30, 7), (37, 10)]
+    c.shape((0, 0, 40, 20), dp.union(dp.any_polygon(left), dp.any_polygon(right)), (40, 44, 52))
+    dp.save_over_under(c, "vk_gra", "GULL")
+
+
 if __name__ == "__main__":
+    tall_tower()
+    gull()
     sweat_drop()
     lamp_animation()
     light_flash()
