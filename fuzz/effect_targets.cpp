@@ -8,6 +8,7 @@
 #include "graphics/double_frame.h"
 #include "graphics/effect_definition.h"
 #include "graphics/jpeg_decoder.h"
+#include "graphics/screen_objects.h"
 #include "graphics/split_fields.h"
 
 namespace veskar::fuzz {
@@ -42,6 +43,9 @@ void effectArguments(Bytes data) {
     if (fields && (fields->count < 0 || fields->count > kMaxSplitFields)) std::abort();
     const AnimationArgs anim = parseAnimationArgs(argument);
     if (anim.name.size() > 127 || anim.skip.size() > 127) std::abort();
+    const ObjectCommand object = parseObjectCommand(argument);
+    if (object.n.size() > argument.size() || object.name.size() > argument.size()) std::abort();
+    if (parseScrollArgs(argument).name.size() > 63) std::abort();
 }
 
 void animationEntry(Bytes data) {

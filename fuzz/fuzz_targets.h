@@ -34,7 +34,7 @@ void scriptRun(Bytes data);
 
 // The `effect` definition (the first line, less its first byte, names the section).
 void effectDefinition(Bytes data);
-// The arguments of bg_anim, manpu/sprmv (field splitting) and anim.
+// The arguments of bg_anim, manpu/sprmv (field splitting), anim, obj_ and scroll.
 void effectArguments(Bytes data);
 // Animation entries: the table checked against the entry's size, the first
 // frames decoded, and DoubleFrame against its reference on small frames.

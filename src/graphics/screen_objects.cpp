@@ -146,15 +146,15 @@ void ScreenObjects::RunObjectCommand(std::string_view text) {
         ScreenObject* o = slot(n, text);
         if (o && o->objectLoaded) {
             if (c.verb == ObjectVerb::Era) {
-                o->objectArea.copyFrom(pictures.nextScreen, x, y, o->objectArea.width(), o->objectArea.height(),
-                                       0, 0);
+                o->objectArea.copyFrom(pictures.nextScreen, x, y, o->objectArea.width(),
+                                       o->objectArea.height(), 0, 0);
             } else {
                 StampObject(n, x, y, pictures.nextScreen);
             }
             engine_.screen.showAt(o->objectArea, x, y);
             if (c.verb == ObjectVerb::Fix)
-                pictures.nextScreen.copyFrom(o->objectArea, 0, 0, o->objectArea.width(), o->objectArea.height(),
-                                             x, y);
+                pictures.nextScreen.copyFrom(o->objectArea, 0, 0, o->objectArea.width(),
+                                             o->objectArea.height(), x, y);
         }
         waitFor(c.wait);
         return;
@@ -172,7 +172,8 @@ void ScreenObjects::RunObjectCommand(std::string_view text) {
         objectBufferActive = false;
         return;
     case ObjectVerb::BReset:
-        if (objectBufferActive) objectBuffer.copyFrom(pictures.nextScreen, 0, 0, kScreenWidth, kScreenHeight, 0, 0);
+        if (objectBufferActive)
+            objectBuffer.copyFrom(pictures.nextScreen, 0, 0, kScreenWidth, kScreenHeight, 0, 0);
         return;
     case ObjectVerb::BSet: {
         const std::int32_t n = number(c.n), x = number(c.x), y = number(c.y);
