@@ -14,6 +14,7 @@
 #include "graphics/jpeg_decoder.h"
 #include "graphics/jpeg_encoder.h"
 #include "script/registers.h"
+#include "sound/wady.h"
 
 namespace veskar {
 namespace {
@@ -301,6 +302,34 @@ TEST(Animation, TheDoubledFormFillsFromAHalfSizeFrame) {
     // A repaint before the next update shows white.
     EXPECT_EQ(e.pictures.nextScreen.pixel(400, 300), makeColour(255, 255, 255));
     EXPECT_EQ(e.settings.AnimQuality, 1);
+}
+
+TEST(Animation, ItsSoundTrackPlaysWithItsFramesAndEndsWithThem) {
+    // Ten frames of 100 ms over a sound track of two seconds: the track
+    // sounds from the first frame and is cut off when the animation ends.
+    const std::vector<std::int16_t> tone(22050 * 2, 8000);
+    const auto track = encodeWadyOneShot({1, 22050, 16}, tone);
+    std::vector<AnimationFrameData> frames(10, frame(K::Full, solid(16, 16, kRed)));
+    AnimationRig a(writeAnimationEntry(100, 16, 16, frames, track));
+    auto& e = a.engine();
+    e.AppIdle(); // the first pass opens the sound device
+    a.rig.audio.startRecording();
+    const std::uint32_t t0 = a.rig.now();
+    e.animations.PlayAnimation("MOVE,0,0,0");
+    const std::uint32_t t1 = a.rig.now();
+    EXPECT_EQ(t1, t0 + 1000);
+    a.rig.host.clock().sleep(500);
+    const auto& mix = a.rig.audio.recorded();
+    std::size_t first = mix.size(), last = 0;
+    for (std::size_t i = 0; i < mix.size(); i += 2)
+        if (mix[i] != 0) {
+            first = std::min(first, i / 2);
+            last = i / 2;
+        }
+    ASSERT_LT(first, mix.size());
+    const double rate = VirtualAudioDevice::kMixRate / 1000.0;
+    EXPECT_NEAR(first / rate, 0.0, 5.0);
+    EXPECT_NEAR(last / rate, 1000.0, 5.0);
 }
 
 TEST(Animation, ADamagedEntryPlaysNothingAndSaysWhy) {

@@ -38,7 +38,8 @@ TEST(VsktoolAnim, FramesBecomeFullPatchAndCatchUpFrames) {
     TempDir dir;
     writeFrames(dir.path() / "frames");
     const fs::path out = dir.path() / "walk.anim";
-    const auto built = runVsktool({"anim", "build", (dir.path() / "frames").string(), out.string(), "--period", "40"});
+    const auto built =
+        runVsktool({"anim", "build", (dir.path() / "frames").string(), out.string(), "--period", "40"});
     ASSERT_EQ(built.exitCode, 0) << built.err;
     EXPECT_NE(built.err.find("4 frames of 64 x 48 every 40 ms (2 patches, 1 unchanged)"), std::string::npos)
         << built.err;
