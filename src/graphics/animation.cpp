@@ -173,6 +173,8 @@ void Animations::play(std::string_view argument, bool doubled) {
             soundMode = 2;
         }
     }
+    // PENDING(input): the tool-strip buttons "終了", "設定" and "記録" are disabled
+    // here and enabled again at the end.
     run.CommandsLocked = true;
     engine_.input.UpdateCommandAvailability();
     run.Busy = 1;

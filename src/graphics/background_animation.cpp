@@ -166,6 +166,9 @@ void BackgroundAnimation::end() {
         pictures.bgPicture.copyFrom(slot.cleanWindow, 0, 0, slot.cleanWindow.width(),
                                     slot.cleanWindow.height(), d.TXW_OFS_X, d.TXW_OFS_Y);
         pictures.sceneBuffer = pictures.bgPicture;
+        // The screen the window shows from now on is that frame too, not the
+        // one from before the animation.
+        pictures.nextScreen = pictures.sceneBuffer;
         engine_.window.ComposedWindowValid = false;
         engine_.window.ComposeMessageWindow();
     }

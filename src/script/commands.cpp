@@ -26,9 +26,9 @@ bool Commands::effectCut() const { return engine_.run.SkipActive && engine_.sett
 
 // --- Commands whose subsystems are not built yet ------------------------------
 
-// PENDING(animations, extras): each of these commands
+// PENDING(extras): each of these commands
 // gets its handler with its subsystem; until then it is accepted. The "cut"
-// ones (special, se, effect) give the same result when skipped.
+// ones (special) give the same result when skipped.
 Flow Commands::accepted(const CommandCall& call) { return call.row.result; }
 
 // PENDING(choices, saves, selection tree): clickmap, load, seltree and save

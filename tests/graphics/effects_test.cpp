@@ -264,6 +264,8 @@ TEST(BackgroundAnimation, LoopsItsFramesOnThePassCounter) {
     const std::string current = e.bgAnim.bgAnimCurrent == 0 ? "F01" : "F02";
     EXPECT_EQ(e.scene.bgName, current);
     EXPECT_EQ(e.pictures.bgPicture.pixel(400, 300), e.bgAnim.bgAnimCurrent == 0 ? f1 : f2);
+    // What a repaint shows is that frame too, not the screen from before.
+    EXPECT_EQ(e.pictures.nextScreen.pixel(400, 300), e.bgAnim.bgAnimCurrent == 0 ? f1 : f2);
 }
 
 TEST(BackgroundAnimation, OneShotPlaysOnceAndStops) {
