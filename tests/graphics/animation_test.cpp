@@ -332,6 +332,24 @@ TEST(Animation, ItsSoundTrackPlaysWithItsFramesAndEndsWithThem) {
     EXPECT_NEAR(last / rate, 1000.0, 5.0);
 }
 
+TEST(Animation, ALongSoundTrackIsStreamedFromTheAnimationFile) {
+    // 4,000,000 bytes of track or more stream in the music slot while the
+    // animation runs, and stop with it.
+    const std::vector<std::int16_t> tone(4'100'000, 3000);
+    const auto track = encodeWadyStream({2, 22050, 16}, tone, 5512, 0);
+    ASSERT_GE(track.size(), kAnimationStreamedSound);
+    std::vector<AnimationFrameData> frames(10, frame(K::Full, solid(16, 16, kRed)));
+    AnimationRig a(writeAnimationEntry(100, 16, 16, frames, track));
+    auto& e = a.engine();
+    e.AppIdle();
+    int streamedDuring = 0;
+    a.rig.host.onMessages = [&] { streamedDuring = std::max(streamedDuring, e.music.StreamSource); };
+    e.animations.PlayAnimation("MOVE,0,0,0");
+    a.rig.host.onMessages = nullptr;
+    EXPECT_EQ(streamedDuring, 2);
+    EXPECT_EQ(e.music.StreamSource, 0);
+}
+
 TEST(Animation, ADamagedEntryPlaysNothingAndSaysWhy) {
     auto entry = writeAnimationEntry(50, 16, 16, {frame(K::Full, solid(16, 16, kRed))}, {});
     i32At(entry, 24 + 6) = 1 << 30; // frame 0's data far outside

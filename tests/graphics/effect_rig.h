@@ -35,6 +35,7 @@ public:
     }
     void processMessages() override {
         HeadlessHost::processMessages();
+        if (onMessages) onMessages();
         if (slowAt && clock().tickCount() >= *slowAt) {
             // A frame that took long: virtual time jumps on.
             slowAt.reset();
@@ -56,6 +57,7 @@ public:
     std::optional<std::uint32_t> clickAt;
     Engine* engine = nullptr;
     Point probe{400, 300};
+    std::function<void()> onMessages;
     std::optional<std::uint32_t> slowAt;
     std::uint32_t slowBy = 0;
 };
