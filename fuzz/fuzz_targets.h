@@ -39,6 +39,13 @@ void effectArguments(Bytes data);
 // Animation entries: the table checked against the entry's size, the first
 // frames decoded, and DoubleFrame against its reference on small frames.
 void animationEntry(Bytes data);
+// The choice lines of `select` and `clickmap`, and the regions of a click map
+// (the bytes as a script and as the "map" definition).
+void choices(Bytes data);
+// A saved game's slot file: the whole file when the input has its size,
+// otherwise the input's bytes laid over a valid file at the offset its first
+// three bytes give; one that passes the checks is loaded and played on.
+void slotFile(Bytes data);
 
 struct Target {
     std::string_view name; // also the folder of its corpus under fuzz/corpus/

@@ -5,7 +5,7 @@
 namespace veskar::fuzz {
 
 std::span<const Target> targets() {
-    static constexpr std::array<Target, 12> kTargets{{
+    static constexpr std::array<Target, 14> kTargets{{
         {"archive_index", archiveIndex},
         {"packed_picture", packedPicture},
         {"jpeg", jpegPicture},
@@ -18,6 +18,8 @@ std::span<const Target> targets() {
         {"effect", effectDefinition},
         {"effect_args", effectArguments},
         {"animation", animationEntry},
+        {"choices", choices},
+        {"slot_file", slotFile},
     }};
     return kTargets;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "backends/ffmpeg/ffmpeg_movie_player.h"
+#include "backends/headless/headless_dialogs.h"
 #include "backends/headless/headless_host.h"
 #include "backends/headless/ini_settings_store.h"
 #include "backends/headless/virtual_audio_device.h"
@@ -218,13 +219,15 @@ int main(int argc, char** argv) {
         headlessOptions.input = std::move(*parsed);
     }
 
+    HeadlessDialogs dialogs(headlessOptions.input.configAnswers, headlessOptions.input.nameAnswers);
     HeadlessHost host(std::move(headlessOptions));
     IniSettingsStore store(settingsPath);
     VirtualAudioDevice audio(host.clock());
     if (audioOut) audio.startRecording();
     FfmpegMoviePlayer movies;
-    Engine engine(Platform{host, host.clock(), store, audio, fonts.get(), &movies},
-                  EngineOptions{*gameDir, seed.value_or(0), tracePath, holdSkip});
+    Platform platform{host, host.clock(), store, audio, fonts.get(), &movies};
+    platform.dialogs = &dialogs;
+    Engine engine(platform, EngineOptions{*gameDir, seed.value_or(0), tracePath, holdSkip});
     host.attach(engine);
     int code = host.run();
     if (audioOut) {

@@ -86,7 +86,7 @@ bool Scene::loadBackground(std::string_view name) {
 
 int Scene::SetSprites(std::string_view listText) {
     const std::string list = upperAscii(listText);
-    // PENDING(saves): the global sprite-change counter is kept with the global data.
+    if (!engine_.run.SkipActive && engine_.vars.S(reg::kAutoLevel) != 1) ++spriteChanges;
 
     std::size_t start = 0;
     for (int k = 0; k < kScenePositions; ++k) {

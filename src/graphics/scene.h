@@ -38,6 +38,8 @@ public:
     int nextSlot = 0;
     bool bgChanged = false;
     bool holdDisplay = false;
+    // Sprite line-ups changed in play, over every game (kept with the global data).
+    std::int32_t spriteChanges = 0;
     // Lines of `_sprset`, upper-cased, up to and including ":END".
     std::vector<std::string> compositeDefinitions;
 

@@ -32,8 +32,12 @@ void ScreenUpdate::showAt(const Picture& picture, int x, int y) {
 }
 
 void ScreenUpdate::showArea(const Picture& picture, const Rect& area) {
-    engine_.host.windowPicture().copyFrom(picture, area.x, area.y, area.width, area.height, area.x, area.y);
-    presentClipped(area);
+    showAreaAt(picture, area, area.x, area.y);
+}
+
+void ScreenUpdate::showAreaAt(const Picture& picture, const Rect& source, int x, int y) {
+    engine_.host.windowPicture().copyFrom(picture, source.x, source.y, source.width, source.height, x, y);
+    presentClipped({x, y, source.width, source.height});
 }
 
 void ScreenUpdate::presentClipped(const Rect& area) {

@@ -79,6 +79,8 @@ public:
     void showAt(const Picture& picture, int x, int y);
     // The rectangle `area` of `picture`, at the same place on the window:
     void showArea(const Picture& picture, const Rect& area);
+    // The window shows the `source` area of a picture with its top-left at (x, y).
+    void showAreaAt(const Picture& picture, const Rect& source, int x, int y);
 
 private:
     friend class Transitions;

@@ -4,11 +4,15 @@
 // engine's events: idle passes, timer ticks, paints, input and close requests.
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/picture.h"
 
 namespace veskar {
+
+class SaveListDialog;
 
 enum class MessageIcon { None, Information, Warning, Error, Question };
 enum class MessageButtons { Ok, OkCancel, YesNo };
@@ -30,6 +34,35 @@ struct Rect {
 };
 
 constexpr Rect kWholeWindow{0, 0, 800, 600};
+
+// One item of a popup menu; the caption is Shift-JIS.
+struct MenuItem {
+    std::string caption;
+    bool enabled = true;
+};
+
+// Where a popup menu opens: at a point of the game screen, or under the
+// tool strip's first button.
+enum class MenuPlace { AtPoint, UnderToolStrip };
+
+// What the player did with a popup menu: the index of the item chosen, or -1.
+// `dismissed` tells that the menu is gone without a choice (a host whose
+// menus stay open until the next click reports neither).
+struct MenuChoice {
+    int index = -1;
+    bool dismissed = false;
+};
+
+// Which tool-strip buttons may be used: the strip as a whole and "終了",
+// "読込", "記録", "設定".
+struct ToolStripState {
+    bool strip = true;
+    bool quit = true;
+    bool load = true;
+    bool save = true;
+    bool config = true;
+    bool operator==(const ToolStripState&) const = default;
+};
 
 class Host {
 public:
@@ -74,6 +107,26 @@ public:
     // host cannot do it; the window then stays as it was.
     virtual bool enterFullScreen(int mode) = 0;
     virtual void leaveFullScreen() = 0;
+
+    // Shows a popup menu and waits for the player.
+    virtual MenuChoice popupMenu(const std::vector<MenuItem>& items, MenuPlace place, Point at) {
+        (void)items, (void)place, (void)at;
+        return {-1, true};
+    }
+    virtual void setToolStrip(const ToolStripState& state) { (void)state; }
+    // Shows or hides the tool strip in full screen (the pointer came near it).
+    virtual void showToolStripInFullScreen(bool shown) { (void)shown; }
+    // Moves the pointer to a point of the game screen (keyboard choices).
+    virtual void setCursorPosition(Point gamePoint) { (void)gamePoint; }
+    // A pointer shape by number; 0, and numbers the platform does not have,
+    // give the default pointer.
+    virtual void setCursorShape(int shape) { (void)shape; }
+    // The save/load list; none when the host cannot show one (the list then
+    // does nothing).
+    virtual SaveListDialog* saveListDialog() { return nullptr; }
+    // The user's data folder (the saves go below it when the game folder
+    // cannot be written); empty for the engine's own choice ($XDG_DATA_HOME).
+    virtual std::filesystem::path userDataFolder() { return {}; }
 };
 
 } // namespace veskar

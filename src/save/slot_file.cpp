@@ -1,5 +1,6 @@
 #include "save/slot_file.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/serializer.h"
@@ -59,16 +60,23 @@ void syncInterpreterRecord(Serializer& s, Engine& engine, ResumePoint& resume) {
     s.syncInt32(st.scriptSize);
     s.syncInt32(st.linePos);
     s.syncInt32(engine.vars.S(reg::kFullScreenText));
-    std::int32_t pageCounter = 0; // PENDING(backlog): the page history's counter
-    s.syncInt32(pageCounter);
+    s.syncInt32(engine.backlog.PageCounter);
     s.skip(4);
     s.syncFlag(page.pageEmpty);
     s.skip((slot::kInterpreterWords - 33) * 4);
 }
 
 void syncBacklog(Serializer& s, Backlog& backlog) {
+    constexpr std::size_t kStored = slot::kBacklogLines * slot::kBacklogLineSize;
     s.seek(slot::kBacklog);
-    s.syncBytes(std::span(backlog.BacklogLog).first(slot::kBacklogLines * slot::kBacklogLineSize));
+    s.syncBytes(std::span(backlog.BacklogLog).first(kStored));
+    if (s.isLoading()) {
+        // The file keeps 200 records; a line begun after 200 completed ones is
+        // not among them. It starts again empty rather than show the text of
+        // the game that was running before the load.
+        std::fill(backlog.BacklogLog.begin() + kStored, backlog.BacklogLog.end(), std::uint8_t{0});
+        backlog.LogWritePos = std::min(backlog.LogWritePos, static_cast<int>(kStored));
+    }
 }
 
 void syncNames(Serializer& s, Engine& engine) {
@@ -86,9 +94,8 @@ void syncNames(Serializer& s, Engine& engine) {
     s.syncString(scene.overlayName, slot::kNameSize);
     std::string recollectionStart; // PENDING(recollection): the `rec` record
     s.syncString(recollectionStart, slot::kNameSize);
-    std::string loopSound, lastVoice; // PENDING(sound): the looping effect and the last voice
-    s.syncString(loopSound, slot::kNameSize);
-    s.syncString(lastVoice, slot::kNameSize);
+    s.syncString(engine.sound.state.LoopSoundName, slot::kNameSize);
+    s.syncString(engine.sound.state.LastVoiceName, slot::kNameSize);
     // Only the first bytes of the name plate's text fit.
     s.syncString(st.nameplateText, slot::kNameplateSize);
     s.seek(slot::kStringTable);
@@ -104,16 +111,43 @@ void syncPageGrids(Serializer& s, TextLayout::State& page) {
         s.syncBytes(row);
 }
 
-// PENDING(backlog): the page history's blocks; zeros until it exists.
-void syncPageHistory(Serializer& s) {
+// The page history, field by field across its 50 slots.
+static_assert(slot::kHistoryPages == kHistoryPages && slot::kHistoryTextSize == kHistoryTextBytes &&
+              slot::kHistoryPictureSize == kHistoryPicturesMax + 1 &&
+              slot::kHistoryVoiceSize == kHistoryVoicesMax + 1);
+void syncPageHistory(Serializer& s, Backlog& backlog) {
+    auto& pages = backlog.PageHistory;
     s.seek(slot::kPageHistory);
-    s.skip(slot::kThumbnail - slot::kPageHistory);
+    for (auto& page : pages)
+        s.syncBytes(page.text);
+    s.seek(slot::kHistoryOverlayOpacity);
+    for (auto& page : pages)
+        s.syncInt32(page.overlayOpacity);
+    s.seek(slot::kHistorySlotX);
+    for (auto& page : pages)
+        for (auto& x : page.slotX)
+            s.syncInt32(x);
+    s.seek(slot::kHistorySlotY);
+    for (auto& page : pages)
+        for (auto& y : page.slotY)
+            s.syncInt32(y);
+    s.seek(slot::kHistoryPictures);
+    for (auto& page : pages)
+        s.syncString(page.pictures, slot::kHistoryPictureSize);
+    s.seek(slot::kHistoryVoices);
+    for (auto& page : pages)
+        s.syncString(page.voices, slot::kHistoryVoiceSize);
+    s.seek(slot::kHistoryFullScreen);
+    for (auto& page : pages)
+        s.syncInt32(page.fullScreenText);
 }
 
-// PENDING(saves): the thumbnail of the screen without the message window.
-void syncThumbnail(Serializer& s) {
+// The thumbnail is written only: a load never reads it back.
+void writeThumbnail(Serializer& s, const Picture& screen) {
     s.seek(slot::kThumbnail);
-    s.skip(slot::kFileSize - slot::kThumbnail);
+    if (s.isLoading()) return;
+    Picture small = thumbnailOf(screen);
+    s.syncBytes(small.bytes());
 }
 
 void syncSlotFile(Serializer& s, Engine& engine, ResumePoint& resume) {
@@ -122,11 +156,36 @@ void syncSlotFile(Serializer& s, Engine& engine, ResumePoint& resume) {
     syncBacklog(s, engine.backlog);
     syncNames(s, engine);
     syncPageGrids(s, engine.layout.state());
-    syncPageHistory(s);
-    syncThumbnail(s);
+    syncPageHistory(s, engine.backlog);
+    writeThumbnail(s, engine.pictures.sceneBuffer);
 }
 
 } // namespace
+
+Picture thumbnailOf(const Picture& screen) {
+    constexpr int w = static_cast<int>(slot::kThumbnailWidth), h = static_cast<int>(slot::kThumbnailHeight);
+    Picture small(w, h);
+    if (screen.empty()) return small;
+    // Plain point sampling, as a stretch without smoothing does.
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* from = screen.row(y * screen.height() / h);
+        std::uint8_t* to = small.row(y);
+        for (int x = 0; x < w; ++x) {
+            const std::uint8_t* p = from + static_cast<std::ptrdiff_t>(x * screen.width() / w) * 3;
+            to[x * 3] = p[0];
+            to[x * 3 + 1] = p[1];
+            to[x * 3 + 2] = p[2];
+        }
+    }
+    return small;
+}
+
+Picture readSlotThumbnail(std::span<const std::uint8_t> bytes) {
+    Picture small(static_cast<int>(slot::kThumbnailWidth), static_cast<int>(slot::kThumbnailHeight));
+    if (bytes.size() != slot::kFileSize) return Picture();
+    std::copy(bytes.begin() + slot::kThumbnail, bytes.end(), small.bytes().begin());
+    return small;
+}
 
 std::string slotHeaderText(const std::tm& t, std::string_view title) {
     char date[96];

@@ -9,12 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "core/picture.h"
+
 namespace veskar {
 
 class Engine;
 
 // "%04d/%02d/%02d %02d:%02d:%02d  %s": the header's date, time and chapter title.
 std::string slotHeaderText(const std::tm& local, std::string_view title);
+
+// The 160 x 120 thumbnail of an 800 x 600 screen.
+Picture thumbnailOf(const Picture& screen);
+// The thumbnail stored in a slot file's bytes; empty when they are not one.
+Picture readSlotThumbnail(std::span<const std::uint8_t> bytes);
 
 // Where the script goes on once a slot file's state is back in place.
 struct ResumePoint {

@@ -53,7 +53,7 @@ void Interpreter::resetScriptWaits() {
     TextHurry = false;
     engine_.run.ClickWaitKind = click_wait::kNone;
     engine_.run.WaitTicks = 0;
-    // PENDING(choices): the active choice is cleared here.
+    engine_.choices.clear();
     engine_.layout.moveCursorHome();
 }
 

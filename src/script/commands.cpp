@@ -5,7 +5,9 @@
 #include "core/numbers.h"
 #include "core/sjis.h"
 #include "script/registers.h"
+#include "shell/activities.h"
 #include "shell/engine.h"
+#include "shell/name_entry.h"
 
 namespace veskar {
 
@@ -31,10 +33,22 @@ bool Commands::effectCut() const { return engine_.run.SkipActive && engine_.sett
 // ones (special) give the same result when skipped.
 Flow Commands::accepted(const CommandCall& call) { return call.row.result; }
 
-// PENDING(choices, saves, selection tree): clickmap, load, seltree and save
-// open their screens here.
+// PENDING(selection tree): seltree opens its screen here.
 Flow Commands::pendingScreen(const CommandCall&) {
     engine_.input.StopSkipAndAuto(false);
+    return Flow::EndStep;
+}
+
+// The save/load list; a game loaded there resumes at its own position.
+Flow Commands::load(const CommandCall&) {
+    engine_.input.StopSkipAndAuto(true);
+    engine_.saves.openSaveLoadList(0);
+    return Flow::EndStep;
+}
+
+Flow Commands::save(const CommandCall&) {
+    engine_.input.StopSkipAndAuto(true);
+    engine_.saves.openSaveLoadList(1);
     return Flow::EndStep;
 }
 
@@ -285,7 +299,14 @@ Flow Commands::backto(const CommandCall&) {
 Flow Commands::select(const CommandCall&) {
     engine_.input.StopSkipAndAuto(false);
     engine_.interp.requestLine();
-    // PENDING(choices): the choice itself is shown here.
+    engine_.choices.runSelect();
+    return Flow::EndStep;
+}
+
+Flow Commands::clickmap(const CommandCall& call) {
+    engine_.input.StopSkipAndAuto(false);
+    engine_.interp.requestLine();
+    engine_.choices.runClickmap(call.args);
     return Flow::EndStep;
 }
 
@@ -415,11 +436,12 @@ Flow Commands::cgfull(const CommandCall&) {
     return Flow::EndStep;
 }
 
+void Commands::showNameEntry() { NameEntry(engine_).run(); }
+
 // --- Operations of subsystems that are not built yet --------------------------
-void Commands::endSceneReplay() {}                          // PENDING(gallery, recollection)
-void Commands::saveGlobalData() {}                          // PENDING(saves)
-void Commands::DrawQuickBar() {}                            // PENDING(quick-button bar)
-void Commands::showNameEntry() {}                           // PENDING(name entry)
+void Commands::endSceneReplay() {} // PENDING(gallery, recollection)
+void Commands::saveGlobalData() { engine_.saves.saveGlobals(false); }
+void Commands::DrawQuickBar() { engine_.quickBar.DrawQuickBar(1); }
 void Commands::markGallerySeen() {}                         // PENDING(gallery)
 void Commands::recordRecollectionStart(std::string_view) {} // PENDING(recollection)
 

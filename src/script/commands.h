@@ -22,9 +22,11 @@ public:
     // --- Handlers, as the command table names them -------------------------
     // Commands of subsystems that are not built yet: accepted, with the row's result.
     Flow accepted(const CommandCall& call);
-    // Screens not built yet (clickmap, load, seltree, save): they would stop
+    // Screens not built yet (load, seltree, save): they would stop
     // skip and auto mode and end the step.
     Flow pendingScreen(const CommandCall& call);
+    Flow load(const CommandCall& call);
+    Flow save(const CommandCall& call);
     // Extras not built yet (roll, viewer): they stop skip and auto mode at once.
     Flow pendingExtra(const CommandCall& call);
 
@@ -38,6 +40,7 @@ public:
     Flow go(const CommandCall& call);
     Flow clrb(const CommandCall& call);
     Flow select(const CommandCall& call);
+    Flow clickmap(const CommandCall& call);
     Flow runSwitch(const CommandCall& call);
     Flow chain(const CommandCall& call);
     Flow waitVoiceEnd(const CommandCall& call);

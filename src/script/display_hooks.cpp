@@ -20,8 +20,7 @@ void Interpreter::DrawNamePlate(std::string_view name) { engine_.window.DrawName
 
 void Interpreter::putNameInPageGrid(std::string_view name) { engine_.layout.putNameInFirstRow(name); }
 
-// PENDING(backlog): the page history.
-void Interpreter::RecordPage(bool) {}
+void Interpreter::RecordPage(bool continuing) { engine_.pageRecall.RecordPage(continuing); }
 
 void Interpreter::graTag(std::string_view args) { engine_.scene.gra(args); }
 

@@ -156,7 +156,7 @@ private:
     void DrawNamePlate(std::string_view name);
     // Copies the speaker name into row 0 of the page grid.
     void putNameInPageGrid(std::string_view name);
-    // PENDING(backlog): records the page for recall.
+    // Records the page for recall; `continuing`: the page goes on after the wait.
     void RecordPage(bool continuing);
     // The `gra` tag's picture command.
     void graTag(std::string_view args);

@@ -8,6 +8,7 @@ namespace veskar {
 namespace reg {
 constexpr int kSaveLoadRestriction = 0; // S000: which of save and load the player may use
 constexpr int kRequestedMusic = 3;      // S003: the music number last asked for, 0 none
+constexpr int kMapOverlay = 4;          // S004: the map overlay is drawn over the scene
 constexpr int kCurrentMusic = 5;        // S005: the music number playing, 0 none
 constexpr int kNamesChanged = 6;        // S006: 1 when the player renamed a character
 constexpr int kMenuState = 8;           // S008: menu and tool-strip availability word
@@ -38,15 +39,25 @@ constexpr int kDatePanel = 50;          // S050: the player's date panel setting
 constexpr int kWindowStyle = 51;        // S051: the player's message window style
 constexpr int kClickHook = 56;          // S056: what a click does before anything else
 constexpr int kMusicOnce = 57;          // S057: the next piece plays once, without its loop
-constexpr int kQuickSkipLit = 60;       // S060: quick-bar skip button highlight
-constexpr int kQuickAutoLit = 61;       // S061: quick-bar auto button highlight
+// S060 ... S071: the quick-button states, one per action kind 1 ... 12:
+// 0 plain, 1 pointed at, 2 lit; 8 added hides a button of the column.
+constexpr int kQuickButtons = 60;
+constexpr int kQuickSkipLit = 60;       // S060: skip mode button
+constexpr int kQuickAutoLit = 61;       // S061: auto mode button
+constexpr int kQuickWindowLit = 62;     // S062: the window's hide button
+constexpr int kQuickSaveLit = 63;       // S063: quick save button
+constexpr int kQuickLoadLit = 64;       // S064: quick load button
+constexpr int kQuickLogLit = 65;        // S065: text log button
+constexpr int kQuickRecallLit = 66;     // S066: page recall (F11)
+constexpr int kQuickSaveListLit = 70;   // S070: save list (F3)
+constexpr int kQuickLoadListLit = 71;   // S071: load list (F2)
 constexpr int kSlotX = 80;              // S080 ... S089: line-up slot centres
 constexpr int kSlotY = 90;              // S090 ... S099: line-up slot tops
 constexpr int kClearCount = 100;        // S100: how often the game was cleared
 constexpr int kFullScreenText = 150;    // S150: full-screen text mode
 constexpr int kRecollectionState = 151; // S151: recollection recording state
-constexpr int kRecollectionStep = 152;  // S152: recollection replay position
-constexpr int kRecollectionMark = 153;  // S153: recollection recording mark
+constexpr int kRecollectionStep = 152;  // S152: choices recorded for the recollection scene
+constexpr int kRecollectionMark = 153;  // S153: choices a recollection replay has taken again
 
 // Registers cleared at start-up before the definition is read (S000 ... S199).
 constexpr int kStartupCleared = 200;

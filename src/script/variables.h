@@ -69,8 +69,8 @@ public:
     // What `gameinit` forgets: banks F and T and V000-V999.
     void clearGameState();
 
-    // PENDING(input): S000 or S028 changed, so the menus' availability must be
-    // refreshed; the input handling sets this.
+    // S000 or S028 changed, so the menus' availability must be refreshed; the
+    // input handling sets this.
     std::function<void()> menuRegistersChanged;
 
     // Left to right without precedence; an invalid character makes it 0.

@@ -58,6 +58,34 @@ void boundDefinitionGeometry(GameDefinition& d) {
     };
     for (const auto& p : positions)
         keepPosition(d, d.*p.field, p.key);
+
+    // The in-game configuration screen: areas, bars and their size are positions too.
+    const struct {
+        Rect4 GameDefinition::*field;
+        const char* key;
+    } areas[] = {
+        {&GameDefinition::CFG_WM_WIN, "CFG_WM_WIN"},
+        {&GameDefinition::CFG_WM_FULL, "CFG_WM_FULL"},
+        {&GameDefinition::CFG_GM_NORMAL, "CFG_GM_NORMAL"},
+        {&GameDefinition::CFG_GM_FAST, "CFG_GM_FAST"},
+        {&GameDefinition::CFG_TM_NORMAL, "CFG_TM_NORMAL"},
+        {&GameDefinition::CFG_TM_FAST, "CFG_TM_FAST"},
+        {&GameDefinition::CFG_MS_STOP, "CFG_MS_STOP"},
+        {&GameDefinition::CFG_MS_NONE, "CFG_MS_NONE"},
+        {&GameDefinition::CFG_CLOSE, "CFG_CLOSE"},
+        {&GameDefinition::CFG_DETAIL, "CFG_DETAIL"},
+        {&GameDefinition::CFG_VOL_CVTEST, "CFG_VOL_CVTEST"},
+        {&GameDefinition::CFG_VOL_DEFAULT, "CFG_VOL_DEFAULT"},
+    };
+    for (const auto& a : areas)
+        for (int& v : (d.*a.field).v)
+            keepPosition(d, v, a.key);
+    for (int& v : d.CFG_VOL_BAR)
+        keepPosition(d, v, "CFG_VOL_BAR");
+    const char* bars[] = {"CFG_VOL1", "CFG_VOL2", "CFG_VOL3", "CFG_VOL4"};
+    for (int i = 0; i < 4; ++i)
+        for (int& v : d.CFG_VOL[i])
+            keepPosition(d, v, bars[i]);
 }
 
 } // namespace veskar

@@ -10,9 +10,9 @@ namespace veskar {
 
 Engine::Engine(Platform platform, EngineOptions opts)
     : host(platform.host), clock(platform.clock), settingsStore(platform.settingsStore),
-      audio(platform.audio), fonts(platform.fonts), movies(platform.movies), options(std::move(opts)),
-      diagnostics(platform.diagnosticsOut), interp(*this), frameTimer(clock, host), scene(*this),
-      screen(*this), glyphs(*this), window(*this), layout(*this) {
+      audio(platform.audio), fonts(platform.fonts), movies(platform.movies), dialogs(platform.dialogs),
+      options(std::move(opts)), diagnostics(platform.diagnosticsOut), interp(*this), frameTimer(clock, host),
+      scene(*this), screen(*this), glyphs(*this), window(*this), layout(*this) {
     diagnostics.setScriptLocation([this] { return interp.location(); });
 }
 
@@ -52,8 +52,8 @@ void Engine::PBPaint() {
 }
 
 bool Engine::FormCloseQuery() {
+    if (!gameDataMissing_) saves.saveGlobals(false);
     if (run.QuitRequested) return true;
-    // PENDING(saves): the global data are saved here.
     if (run.InEffect) {
         run.EffectInterrupt = 2;
         return false;

@@ -24,8 +24,13 @@
 #include "graphics/sprite_moves.h"
 #include "graphics/symbol.h"
 #include "platform/host.h"
+#include "save/saves.h"
+#include "screens/quick_bar.h"
+#include "screens/screens.h"
+#include "script/choices.h"
 #include "script/interpreter.h"
 #include "script/variables.h"
+#include "shell/config_screens.h"
 #include "shell/game_definition.h"
 #include "shell/input.h"
 #include "shell/run_state.h"
@@ -36,7 +41,9 @@
 #include "text/backlog.h"
 #include "text/glyphs.h"
 #include "text/message_window.h"
+#include "text/page_recall.h"
 #include "text/text_layout.h"
+#include "text/text_log_view.h"
 
 namespace veskar {
 
@@ -46,6 +53,7 @@ class SettingsStore;
 class AudioDevice;
 class FontSource;
 class MoviePlayer;
+class SettingsDialogs;
 
 // The outside world, as a host provides it.
 struct Platform {
@@ -58,6 +66,8 @@ struct Platform {
     MoviePlayer* movies = nullptr;
     // Where diagnostics go; standard error when none is given.
     std::ostream* diagnosticsOut = nullptr;
+    // The configuration and name dialogs; none leaves every setting as it is.
+    SettingsDialogs* dialogs = nullptr;
 };
 
 struct EngineOptions {
@@ -93,9 +103,11 @@ public:
     void mouseDown(MouseButton button, Point position) { input.mouseDown(button, position); }
     void mouseUp(MouseButton button, Point position) { input.mouseUp(button, position); }
     void mouseMove(Point position) { input.mouseMove(position); }
+    void mouseLeave() { input.mouseLeave(); }
     void wheel(int delta, Point position) { input.wheel(delta, position); }
     void keyDown(int key) { input.keyDown(key); }
     void keyUp(int key) { input.keyUp(key); }
+    void keyPress(int character) { input.keyPress(character); }
 
     // Tool-strip buttons: "終了", "読込", "記録", "設定".
     void toolQuit() { input.toolQuit(); }
@@ -108,6 +120,9 @@ public:
     bool askToQuit();
     // Whether the player's names differ from the game's default names.
     bool namesChanged() const;
+    // Full screen (or the corner window) as SMode asks, and back.
+    void enterFullScreen();
+    void leaveFullScreen();
 
     // --- Shared services ----------------------------------------------------
     Host& host;
@@ -116,6 +131,7 @@ public:
     AudioDevice& audio;
     FontSource* fonts;
     MoviePlayer* movies;
+    SettingsDialogs* dialogs;
     EngineOptions options;
     Diagnostics diagnostics;
 
@@ -144,10 +160,17 @@ public:
     Glyphs glyphs;
     MessageWindow window;
     TextLayout layout;
+    TextLogView textLog{*this};
+    PageRecall pageRecall{*this};
+    QuickBar quickBar{*this};
     Input input{*this};
+    Choices choices{*this};
     Sound sound{*this};
     Music music{*this};
     Movie movie{*this};
+    ConfigScreens config{*this};
+    Saves saves{*this};
+    Screens screens{*this};
 
     // Whether the start-up sequence could not read the game (the window then
     // closes on the first pass).
@@ -160,8 +183,6 @@ private:
     void showGameDataError(const std::string& reason);
     bool readDefinition();
     void readAllSettings();
-    void enterFullScreen();
-    void leaveFullScreen();
 
     bool gameDataMissing_ = false;
     Point restorePosition_;

@@ -1,25 +1,41 @@
 #pragma once
-// The player's input: mouse, wheel and keys as the host delivers them, the
-// tool-strip buttons, and the play modes they switch (skip and auto).
+// The player's input: mouse, wheel and keys as the host delivers them, routed
+// to whatever owns the screen; the tool-strip buttons and the two popup menus;
+// and the play modes they switch (skip and auto).
+
+#include <memory>
 
 #include "platform/host.h"
+#include "shell/command_menus.h"
 
 namespace veskar {
 
 class Engine;
+class Activities;
 
 enum class MouseButton { Left, Right, Middle };
 
 class Input {
 public:
-    explicit Input(Engine& engine) : engine_(engine) {}
+    explicit Input(Engine& engine);
+    ~Input();
 
+    // Where routed events go; tests put a fake here. Null restores the engine's own.
+    void setActivities(Activities* activities);
+    Activities& activities() { return *activities_; }
+
+    // --- Events -------------------------------------------------------------
     void mouseDown(MouseButton button, Point position);
     void mouseUp(MouseButton button, Point position);
     void mouseMove(Point position);
+    // The pointer left the game screen.
+    void mouseLeave();
     void wheel(int delta, Point position);
+    // Virtual-key codes (platform/keys.h); a held key repeats its key-down.
     void keyDown(int key);
     void keyUp(int key);
+    // Characters typed: Return 13, Backspace 8, Escape 27, Space 32, letters.
+    void keyPress(int character);
 
     // Tool-strip buttons: "終了", "読込", "記録", "設定".
     void toolQuit();
@@ -34,9 +50,40 @@ public:
     void StopSkip();
     // Which menu items and tool-strip buttons may be used now.
     void UpdateCommandAvailability();
+    // A right click in play, Tab, or the right-click setting.
+    void RightClickAction();
+
+    // The pointer's last position over the game screen.
+    Point pointerPosition() const { return pointer_; }
+    // The pointer moved since the timer last looked (consumed by the timer).
+    bool takePointerMoved();
+    bool MenuShown = false;
+    const CommandAvailability& availability() const { return allowed_; }
 
 private:
+    // Mouse-down steps after the activities that take every click.
+    void playMouseDown(MouseButton button, Point p);
+    bool autoSpeedBarClick(Point p);
+    void clickInPlay(MouseButton button, Point p);
+    void keyDownInPlay(int key);
+    void moveChoicePointer(int key);
+    void chooseContextItem(ContextItem item);
+    void chooseToolItem(ToolItem item);
+    void toggleAutoBySpace();
+    void switchAutoOn();
+    void startSkip();
+    bool canOpenSaveOrLoad(bool save) const;
+    bool choiceOnScreen() const;
+    int swapShiftAndCtrl(int key) const;
+
     Engine& engine_;
+    std::unique_ptr<Activities> own_;
+    Activities* activities_;
+    Point pointer_;
+    bool pointerMoved_ = false;
+    bool inWheel_ = false;
+    CommandAvailability allowed_;
+    bool pushed_ = false; // the host has been told what the tool strip allows
 };
 
 } // namespace veskar

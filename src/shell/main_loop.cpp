@@ -66,7 +66,13 @@ void Engine::Timer1Timer() {
     symbol.tick(run.TickCounter);
     if (run.ScreenMode == screen_mode::kRecollection) return; // PENDING(recollection): its tick
     if (run.BacklogOpen || run.Busy || run.ScreenMode != screen_mode::kPlay) return;
-    if (run.ChoiceMode != 0 && run.ConfirmKind == 0) return; // PENDING(choices): the choice tick
+    // The in-game configuration screen covers the game: no icon, no auto page.
+    if (config.simpleScreenShown()) return;
+    input.UpdateCommandAvailability();
+    if (run.ChoiceMode != 0 && run.ConfirmKind == 0) {
+        choices.choiceTick();
+        return;
+    }
 
     const bool voicePlaying = sound.IsVoicePlaying();
     if (!voicePlaying) run.WaitVoice = false;
@@ -74,7 +80,6 @@ void Engine::Timer1Timer() {
         --run.WaitTicks;
         return;
     }
-    // PENDING(quick-button bar): hover tracking.
     music.deferredMusicTick();
     if (run.ClickWaitKind == click_wait::kNone || run.Busy || run.ScreenMode != screen_mode::kPlay) return;
     if (vars.S(reg::kAutoLevel) == 0) {

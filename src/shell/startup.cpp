@@ -78,7 +78,9 @@ void Engine::runStartupSequence() {
         vars.G(i) = settings.GV[i];
     vars.S(reg::kClearCount) = settings.Clear;
 
-    // PENDING(saves, backlog): the global data file and the backlog.
+    saves.openSaveFolder();
+    saves.saveGlobals(true);
+    backlog.clear();
 
     vars.S(reg::kSaveLoadRestriction) = 3;
     vars.S(reg::kCurrentMusic) = 0;

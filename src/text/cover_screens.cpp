@@ -3,6 +3,7 @@
 // picture.
 
 #include "script/registers.h"
+#include "shell/activities.h"
 #include "shell/engine.h"
 #include "text/message_window.h"
 
@@ -12,7 +13,7 @@ namespace {} // namespace
 
 void MessageWindow::HideMessageWindow() {
     if (engine_.vars.S(reg::kSavingAllowed) == 0) return;
-    // PENDING(input): the menus are disabled here.
+    engine_.input.UpdateCommandAvailability();
     HiddenScreenCopy = engine_.pictures.nextScreen;
     engine_.screen.showAt(engine_.pictures.sceneBuffer, 0, 0);
     engine_.run.ScreenMode = screen_mode::kWindowHidden;
@@ -23,7 +24,8 @@ void MessageWindow::ShowHiddenWindow() {
     engine_.screen.showAt(HiddenScreenCopy, 0, 0);
     HiddenScreenCopy = Picture();
     engine_.run.ScreenMode = 0;
-    // PENDING(quick-button bar, input): the bar is redrawn and the menus enabled here.
+    engine_.quickBar.DrawQuickBar(1);
+    engine_.input.UpdateCommandAvailability();
 }
 
 void MessageWindow::ShowPanicScreen() {

@@ -106,7 +106,8 @@ void MessageWindow::ComposeMessageWindow() {
                          ComposedWindow.row(r) + offset);
         }
     }
-    // PENDING(quick-button bar): its window button is drawn here.
+    engine_.quickBar.saveBackgrounds();
+    engine_.quickBar.DrawQuickBar(2);
     CleanComposedWindow = ComposedWindow;
     NamePlateBackground.fill(0);
     NamePlateBackground.copyFrom(ComposedWindow, d.NP_OFS_X - d.TXW_OFS_X, d.NP_OFS_Y - d.TXW_OFS_Y,
@@ -134,7 +135,7 @@ void MessageWindow::DrawMessageWindow() {
             next.copyFrom(ComposedWindow, 0, 0, ComposedWindow.width(), ComposedWindow.height(), d.TXW_OFS_X,
                           d.TXW_OFS_Y);
         if (!engine_.layout.fullScreenText()) engine_.bgAnim.drawWindow();
-        // PENDING(quick-button bar): redrawn into nextScreen here.
+        engine_.quickBar.DrawQuickBar(0);
         engine_.layout.RedrawWindowText();
     }
     // PENDING(map): the map overlay redraws itself here.
@@ -206,7 +207,7 @@ void MessageWindow::SetTextMode(int n) {
     // Any other value toggles the mode.
     if (vars.S(reg::kFullScreenText) != 0) {
         vars.S(reg::kFullScreenText) = 0;
-        // PENDING(quick-button bar): redrawn here.
+        engine_.quickBar.DrawQuickBar(1);
     } else {
         vars.S(reg::kFullScreenText) = 1;
         ComposeScreenWithWindow();

@@ -137,10 +137,14 @@ void TextLayout::DrawCharAt(std::string_view bytes, int column, int row) {
 
 void TextLayout::RedrawWindowText() {
     if (st_.pageEmpty) return;
+    drawPage(st_.pageGrid);
+}
+
+void TextLayout::drawPage(const PageGrid& grid) {
     const PageGeometry g = geometry();
     int firstRow = 0;
     if (!fullScreenText()) {
-        const auto& nameRow = st_.pageGrid[0];
+        const auto& nameRow = grid[0];
         const auto* name = reinterpret_cast<const char*>(nameRow.data());
         engine_.window.DrawNamePlate(std::string_view(name, ::strnlen(name, nameRow.size())));
         firstRow = 1;
@@ -149,7 +153,7 @@ void TextLayout::RedrawWindowText() {
     const int columns = static_cast<int>(
         std::clamp(static_cast<long long>(g.lineWidth) + 2, 0LL, static_cast<long long>(kPageColumns)));
     for (int r = firstRow; r < rows; ++r) {
-        const auto& cells = st_.pageGrid[static_cast<std::size_t>(r)];
+        const auto& cells = grid[static_cast<std::size_t>(r)];
         for (int c = 0; c < columns;) {
             const std::string_view ch = storedChar(cells, c);
             if (ch[0] != 0) drawCell(ch, c, r);
@@ -174,12 +178,12 @@ void TextLayout::newPageFullScreen() {
     auto& run = engine_.run;
     if (run.WindowShown) {
         pictures.nextScreen = window.DarkenedScreen;
-        // PENDING(quick-button bar): redrawn here.
+        engine_.quickBar.DrawQuickBar(0);
         window.DrawMessageWindow();
     } else {
         pictures.prevScreen = pictures.nextScreen;
         pictures.nextScreen = window.DarkenedScreen;
-        // PENDING(quick-button bar): drawn here.
+        engine_.quickBar.DrawQuickBar(0);
         if (!run.SkipActive) engine_.screen.FadePreset(1);
         run.WindowShown = true;
     }

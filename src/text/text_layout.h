@@ -61,6 +61,9 @@ public:
     void DrawCharAt(std::string_view bytes, int column, int row);
     // Draws the whole page again into nextScreen and onto the display.
     void RedrawWindowText();
+    // Draws `grid` as the page of the current text mode: in the window the
+    // name plate from row 0, then the rows, all in the colour last selected.
+    void drawPage(const PageGrid& grid);
     // Ruby above the character put next; not kept in the page.
     void DrawRuby(std::string_view text);
 

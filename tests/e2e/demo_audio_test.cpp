@@ -1,4 +1,5 @@
-// The demo game played headless in auto mode with --audio-out: what it plays
+// The demo game played headless in auto mode (switched on with Space, its
+// choices clicked at set times: demo-auto.input) with --audio-out: what it plays
 // (music with its loop, effects, the looping surf, voices, the fade) is
 // mixed in virtual time, the same on every run. The expected checksum of the
 // mix is kept in demo-audio.fnv; after a deliberate change of the demo's
@@ -34,8 +35,11 @@ TEST(DemoGame, AudioOutMatchesTheExpectedMix) {
     const std::filesystem::path game = std::filesystem::path(VESKAR_BINARY_DIR) / "games" / "demo";
     const std::filesystem::path wavPath = std::filesystem::path(VESKAR_BINARY_DIR) / "demo-audio.wav";
     std::filesystem::remove(wavPath);
-    const auto run = test::runProgram(VESKAR_EXE, {"--headless", game.string(), "--seed", "0", "--until",
-                                                   "600000", "--audio-out", wavPath.string()});
+    const std::filesystem::path input =
+        std::filesystem::path(VESKAR_SOURCE_DIR) / "tests" / "e2e" / "demo-auto.input";
+    const auto run =
+        test::runProgram(VESKAR_EXE, {"--headless", game.string(), "--seed", "0", "--input", input.string(),
+                                      "--until", "600000", "--audio-out", wavPath.string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err.find("damaged"), std::string::npos) << run.err;
     auto bytes = readWholeFile(wavPath);

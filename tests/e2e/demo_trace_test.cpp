@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "support/test_support.h"
@@ -64,28 +67,72 @@ TEST(DemoGame, EveryRubyComesJustBeforeTheKanjiItReads) {
     EXPECT_GT(rubies, 0);
 }
 
-TEST(DemoGame, PlaysToTheEndWithTheExpectedTrace) {
+// The player's way through the demo: a point on the bar or region to take
+// at each of its three choices (the window choice, the harbour map and the
+// full-screen choice). The points lie on nothing at the other choices.
+struct Branch {
+    const char* name;
+    std::array<std::pair<int, int>, 3> points;
+};
+constexpr Branch kBranches[] = {
+    {"first", {{{400, 175}, {700, 250}, {600, 340}}}},
+    {"second", {{{400, 222}, {170, 100}, {600, 370}}}},
+};
+
+// Moves to each point in turn and clicks there, every 300 ms: a click that
+// finds no choice under it does nothing in skip mode.
+std::string branchInput(const Branch& branch) {
+    std::string text;
+    int i = 0;
+    for (int t = 500; t < 300000; t += 300, ++i) {
+        const auto [x, y] = branch.points[static_cast<std::size_t>(i) % branch.points.size()];
+        const std::string at = std::to_string(x) + " " + std::to_string(y) + "\n";
+        text += std::to_string(t) + " move " + at + std::to_string(t + 20) + " click left " + at;
+    }
+    return text;
+}
+
+// Both ways through the choices, in skip mode, against their expected traces.
+// VESKAR_UPDATE_EXPECTED=1 (scripts/update-expected-trace) rewrites them.
+TEST(DemoGame, PlaysEachBranchToTheEndWithItsExpectedTrace) {
     const std::filesystem::path game = std::filesystem::path(VESKAR_BINARY_DIR) / "games" / "demo";
     ASSERT_TRUE(std::filesystem::exists(game / "vk_data.vsk")) << "build the demo target first";
-    const std::filesystem::path expected =
-        std::filesystem::path(VESKAR_SOURCE_DIR) / "tests" / "e2e" / "demo.trace";
-    const std::filesystem::path actual = std::filesystem::path(VESKAR_BINARY_DIR) / "demo.trace";
-    std::filesystem::remove(actual);
+    const bool update = std::getenv("VESKAR_UPDATE_EXPECTED") != nullptr;
+    std::set<std::string> endings;
+    for (const Branch& branch : kBranches) {
+        SCOPED_TRACE(branch.name);
+        const std::string stem = std::string("demo-") + branch.name;
+        const auto expected = std::filesystem::path(VESKAR_SOURCE_DIR) / "tests" / "e2e" / (stem + ".trace");
+        const auto actual = std::filesystem::path(VESKAR_BINARY_DIR) / (stem + ".trace");
+        const auto input = std::filesystem::path(VESKAR_BINARY_DIR) / (stem + ".input");
+        std::filesystem::remove(actual);
+        std::ofstream(input) << branchInput(branch);
 
-    // The time limit only guards against a run that never ends.
-    const auto run = test::runProgram(VESKAR_EXE, {"--headless", game.string(), "--skip", "--seed", "0",
-                                                   "--trace", actual.string(), "--until", "600000"});
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    const std::string got = readText(actual);
-    ASSERT_FALSE(got.empty());
-    EXPECT_TRUE(got.ends_with("*exitgame  => #49 1\n")) << "the demo must end at its exitgame line";
+        // The time limit only guards against a run that never ends.
+        const auto run =
+            test::runProgram(VESKAR_EXE, {"--headless", game.string(), "--skip", "--seed", "0", "--input",
+                                          input.string(), "--trace", actual.string(), "--until", "600000"});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const std::string got = readText(actual);
+        ASSERT_FALSE(got.empty());
+        EXPECT_TRUE(got.ends_with("*exitgame  => #49 1\n")) << "the demo must end at its exitgame line";
+        // The ending tells which way the player came.
+        const std::size_t end = got.find("*cv KAI002");
+        ASSERT_NE(end, std::string::npos);
+        endings.insert(got.substr(end, 400));
 
-    if (got != readText(expected)) {
-        const auto diff = test::runProgram("/usr/bin/diff", {"-u", expected.string(), actual.string()});
-        ADD_FAILURE() << "the trace differs from " << expected << " (actual kept at " << actual
-                      << "; scripts/update-expected-trace refreshes it):\n"
-                      << diff.out;
+        if (update) {
+            std::filesystem::copy_file(actual, expected, std::filesystem::copy_options::overwrite_existing);
+            continue;
+        }
+        if (got != readText(expected)) {
+            const auto diff = test::runProgram("/usr/bin/diff", {"-u", expected.string(), actual.string()});
+            ADD_FAILURE() << "the trace differs from " << expected << " (actual kept at " << actual
+                          << "; scripts/update-expected-trace refreshes it):\n"
+                          << diff.out;
+        }
     }
+    EXPECT_EQ(endings.size(), std::size(kBranches)) << "each branch must end its own way";
 }
 
 } // namespace

@@ -19,6 +19,23 @@ const fs::path kReferenceDir = fs::path(VESKAR_SOURCE_DIR) / "tests/frames/refer
 
 std::vector<std::uint8_t> packed(const Picture& picture) { return *EncodePackedPicture(picture); }
 
+void compareWithReference(const Picture& frame, const std::string& name) {
+    const fs::path reference = kReferenceDir / (name + ".png");
+    const fs::path keep = kReferenceDir / (name + ".actual.png");
+    if (std::getenv("VESKAR_UPDATE_REFERENCES") != nullptr) {
+        ASSERT_TRUE(writePng(frame, reference).has_value()) << name;
+        return;
+    }
+    auto want = readPng(reference);
+    if (!want || !(*want == frame)) {
+        ASSERT_TRUE(writePng(frame, keep).has_value()) << name;
+        ADD_FAILURE() << name << " differs from its reference (or it is missing); actual frame written to "
+                      << keep;
+    } else {
+        fs::remove(keep);
+    }
+}
+
 void runAndCompare(const fs::path& gameDir, const std::vector<Shot>& shots, const RunOptions& options) {
     std::uint32_t until = 0;
     std::string command = std::string(VESKAR_EXE) + " --headless " + gameDir.string();

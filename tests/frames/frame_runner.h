@@ -26,6 +26,9 @@ struct RunOptions {
     std::vector<std::string> extraArgs; // passed to veskar as they are
 };
 
+// Compares a frame captured in the test itself with its reference.
+void compareWithReference(const Picture& frame, const std::string& name);
+
 // Runs the game in `gameDir` until just after the last shot and compares
 // every shot with its reference (failures are reported through gtest).
 void runAndCompare(const std::filesystem::path& gameDir, const std::vector<Shot>& shots,

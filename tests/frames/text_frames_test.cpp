@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -163,12 +164,24 @@ Picture gaijiPicture() {
     return p;
 }
 
-void runTextGame(const std::string& mainScript, const std::vector<Shot>& shots) {
+// What a test adds to the text game: entries, scripts, timed input and
+// definition lines.
+struct GameExtras {
+    std::function<void(test::FixtureGame&)> entries = [](test::FixtureGame&) {};
+    std::string input;
+    std::string definitionLines;
+};
+
+void runTextGame(const std::string& mainScript, const std::vector<Shot>& shots,
+                 const GameExtras& extras = {}) {
     ASSERT_TRUE(std::filesystem::exists(kFontFile))
         << kFontFile << " is missing (Debian package fonts-ipafont-gothic); the frames are drawn with it";
     test::FixtureGame game;
-    game.addScript("_config", kConfig);
+    std::string config = kConfig;
+    config.insert(config.rfind("END\n"), extras.definitionLines);
+    game.addScript("_config", config);
     game.addScript("main", mainScript);
+    extras.entries(game);
     game.addEntry("vk_gra.vsk", "A01", packed(background()));
     game.addEntry("vk_gra.vsk", "sys_tw", packed(windowPicture()));
     game.addEntry("vk_gra.vsk", "sys_tw1", packed(Picture(kWindowWidth, kWindowHeight)));
@@ -176,6 +189,7 @@ void runTextGame(const std::string& mainScript, const std::vector<Shot>& shots) 
     game.addEntry("vk_gra.vsk", "sys_gaiji", packed(gaijiPicture()));
     frames::RunOptions options;
     options.extraArgs = {"--font", kFontFile};
+    options.input = extras.input;
     frames::runAndCompare(game.write(), shots, options);
 }
 
@@ -230,6 +244,93 @@ TEST(TextFrames, FullScreenMode) {
     // open yet); the name line opens the page, and the darkening fades in
     // from 1650 to 2150 ms.
     runTextGame(script, {{1850, "text-fullscreen-darkening"}, {2500, "text-fullscreen"}});
+}
+
+// A choice bar over its mask: a rounded bar of `w` x 36 in `fill`, with a
+// light rim.
+Picture choiceBar(int w, Colour fill) {
+    constexpr int h = 36;
+    Picture p(w, 2 * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const double d = roundedRectDistance(x + 0.5, y + 0.5, w, h, 14);
+            p.setPixel(x, y, d > -3 ? makeColour(230, 230, 250) : fill);
+            const int m = clampByte(std::clamp(0.5 - d, 0.0, 1.0) * 235);
+            p.setPixel(x, h + y, makeColour(m, m, m));
+        }
+    return p;
+}
+
+void addChoiceBars(test::FixtureGame& game) {
+    game.addEntry("vk_gra.vsk", "sys_sw", packed(choiceBar(320, makeColour(30, 50, 120))));
+    game.addEntry("vk_gra.vsk", "sys_sw2", packed(choiceBar(320, makeColour(220, 140, 40))));
+    game.addEntry("vk_gra.vsk", "sys_sww", packed(choiceBar(560, makeColour(30, 50, 120))));
+    game.addEntry("vk_gra.vsk", "sys_sww2", packed(choiceBar(560, makeColour(220, 140, 40))));
+}
+
+constexpr const char* kChoiceDefinition =
+    "SELECT_Y_POS:220\nSELECT_Y_PITCH:44\nSELECT_EXPAND:12\nFONT_SIZE:20\n";
+
+// A window choice of three narrow bars (the second one lit under the
+// pointer, the third left out by its condition), then a full-screen choice
+// of four wide bars below the log's text.
+TEST(ChoiceFrames, WindowAndFullScreenChoicesWithHover) {
+    const std::string script = "@gra A01 4\n"
+                               "@sleep 300\n"
+                               "@win_open\n"
+                               "@sleep 600\n"
+                               ">ナギ\n"
+                               "[delay 0]どこへ行きましょうか。\n"
+                               "@select\n"
+                               "{灯台の上へ\n"
+                               "{浜辺へ\n"
+                               "{(V001=1)隠れた道へ\n"
+                               "{港で船を待つ\n"
+                               "}\n"
+                               "@mode 1\n"
+                               "[delay 0]灯台日誌\n"
+                               "午前四時。沖に小さな灯ひとつ。\n"
+                               "@select\n"
+                               "{灯を大きく揺らして合図する\n"
+                               "{霧笛を鳴らす\n"
+                               "{運んでおいた油で灯を強める\n"
+                               "{ただ灯を守って待つ\n"
+                               "}\n";
+    GameExtras extras;
+    extras.entries = addChoiceBars;
+    extras.definitionLines = kChoiceDefinition;
+    // The bars are up from about 1000 ms: the list's top is 220 - 22 x 3.
+    extras.input = "1500 move 400 200\n"
+                   "1800 click left 400 200\n"
+                   "4000 move 400 150\n";
+    runTextGame(script,
+                {{1400, "choice-window"}, {1600, "choice-window-hover"}, {4200, "choice-fullscreen-hover"}},
+                extras);
+}
+
+// A click map over the scene: a rectangle that lights up from the parts
+// picture, and a "#" region that also copies a second part elsewhere.
+TEST(ChoiceFrames, ClickmapRegionsLightUpFromThePartsPicture) {
+    const std::string script = "@gra A01 4\n"
+                               "@sleep 300\n"
+                               "@partsload P01\n"
+                               "@clickmap yard\n"
+                               "{*moon\n"
+                               "{#tower\n"
+                               "}\n";
+    GameExtras extras;
+    extras.entries = [](test::FixtureGame& game) {
+        // The parts picture: the scene in negative, so a lit region shows plainly.
+        Picture parts = background();
+        for (auto& b : parts.bytes())
+            b = static_cast<std::uint8_t>(255 - b);
+        game.addEntry("vk_gra.vsk", "P01", packed(parts));
+        game.addScript("map",
+                       ":yard\n2\n*moon,470,100,650,280\n#tower,130,150,210,400,130,150,210,250,300,150\n");
+    };
+    extras.input = "900 move 560 190\n"
+                   "1200 move 170 300\n";
+    runTextGame(script, {{1000, "clickmap-rectangle"}, {1300, "clickmap-copy"}}, extras);
 }
 
 } // namespace

@@ -37,6 +37,30 @@ TEST(InputScript, ReadsEveryEventKind) {
     EXPECT_EQ(parsed->answers, (std::vector<MessageAnswer>{MessageAnswer::Cancel, MessageAnswer::Yes}));
 }
 
+TEST(InputScript, DialogLinesAreKeptInOrderWithTheCommentAsWritten) {
+    const auto parsed = parseInputScript("dialog save 3\n"
+                                         "dialog comment 12  two  words \n"
+                                         "DIALOG delete 1\n"
+                                         "dialog load 99\n"
+                                         "dialog cancel\n");
+    ASSERT_TRUE(parsed) << parsed.error();
+    using K = DialogAction::Kind;
+    const auto& d = parsed->dialogs;
+    ASSERT_EQ(d.size(), 5u);
+    const std::tuple<K, int, std::string> expected[] = {{K::Save, 3, ""},
+                                                        {K::Comment, 12, "two  words"},
+                                                        {K::Delete, 1, ""},
+                                                        {K::Load, 99, ""},
+                                                        {K::Cancel, 0, ""}};
+    for (std::size_t i = 0; i < d.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(d[i].kind, std::get<0>(expected[i]));
+        EXPECT_EQ(d[i].slot, std::get<1>(expected[i]));
+        EXPECT_EQ(d[i].text, std::get<2>(expected[i]));
+    }
+    EXPECT_TRUE(parsed->events.empty());
+}
+
 TEST(InputScript, NamesTheLineOfAnError) {
     const std::pair<const char*, const char*> cases[] = {
         {"100 clack left 1 2", "line 1: unknown event 'clack'"},
@@ -45,6 +69,60 @@ TEST(InputScript, NamesTheLineOfAnError) {
         {"100 key down Hyper", "line 1: unknown key 'Hyper'"},
         {"answer maybe", "line 1: unknown answer 'maybe' (ok, cancel, yes or no)"},
         {"-5 close", "line 1: expected a time in milliseconds or 'answer', found '-5'"},
+        {"dialog save", "line 1: expected 'dialog save|load|comment|delete SLOT' (1-99) or 'dialog cancel'"},
+        {"dialog load 100",
+         "line 1: expected 'dialog save|load|comment|delete SLOT' (1-99) or 'dialog cancel'"},
+        {"dialog open 3",
+         "line 1: expected 'dialog save|load|comment|delete SLOT' (1-99) or 'dialog cancel'"},
+        {"dialog delete 3 4", "line 1: 'dialog delete' takes only a slot number"},
+    };
+    for (const auto& [text, message] : cases) {
+        const auto parsed = parseInputScript(text);
+        ASSERT_FALSE(parsed) << text;
+        EXPECT_EQ(parsed.error(), message);
+    }
+}
+
+TEST(InputScript, ReadsDialogAnswersInOrder) {
+    const auto parsed = parseInputScript(R"(
+        dialog config Vol3 -1500 delay 1 default voice FontName "ＭＳ 明朝" ok
+        dialog name 山田 花子
+        dialog config
+        dialog name default
+        dialog name close
+    )");
+    ASSERT_TRUE(parsed) << parsed.error();
+    using Kind = ConfigDialogAnswer::Step::Kind;
+    ASSERT_EQ(parsed->configAnswers.size(), 2u);
+    const auto& steps = parsed->configAnswers[0].steps;
+    ASSERT_EQ(steps.size(), 5u);
+    EXPECT_EQ(steps[0].kind, Kind::Change);
+    EXPECT_EQ(steps[0].name, "Vol3");
+    EXPECT_EQ(steps[0].value, -1500);
+    EXPECT_EQ(steps[1].name, "Delay") << "setting names ignore letter case";
+    EXPECT_EQ(steps[2].kind, Kind::Default);
+    EXPECT_EQ(steps[3].kind, Kind::Voice);
+    EXPECT_EQ(steps[4].kind, Kind::Font);
+    EXPECT_EQ(steps[4].text, "ＭＳ 明朝");
+    EXPECT_TRUE(parsed->configAnswers[1].steps.empty());
+    ASSERT_EQ(parsed->nameAnswers.size(), 3u);
+    EXPECT_EQ(parsed->nameAnswers[0].kind, NameDialogAnswer::Kind::Names);
+    EXPECT_EQ(parsed->nameAnswers[0].family, "山田");
+    EXPECT_EQ(parsed->nameAnswers[0].given, "花子");
+    EXPECT_EQ(parsed->nameAnswers[1].kind, NameDialogAnswer::Kind::Default);
+    EXPECT_EQ(parsed->nameAnswers[2].kind, NameDialogAnswer::Kind::Close);
+    EXPECT_TRUE(parsed->events.empty());
+}
+
+TEST(InputScript, RejectsDialogAnswersItCannotFollow) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"dialog config Volume 3", "line 1: no setting 'Volume' in the configuration dialog"},
+        {"dialog config Vol1 loud", "line 1: 'Vol1' needs a whole number, found 'loud'"},
+        {"dialog config Vol1", "line 1: 'Vol1' needs a value"},
+        {"dialog config ok Vol1 3", "line 1: 'ok' must end the line"},
+        {"dialog config FontName \"ＭＳ", "line 1: a quote is not closed"},
+        {"dialog name 山田", "line 1: expected 'dialog name FAMILY GIVEN', 'dialog name default' or "
+                             "'dialog name close'"},
     };
     for (const auto& [text, message] : cases) {
         const auto parsed = parseInputScript(text);

@@ -11,6 +11,8 @@ Folders name what reads the files:
   script/          main scripts, played in a tiny game (LF ends a line; bytes as stored)
   effect/          effect definitions, sections X and Y played in a tiny game
   animation/       animation entries, played plainly and doubled in a tiny game
+  slot/            saved games (save/saveNN.dat) cut short or of another kind; the tests of
+                   tests/save/ damage whole files field by field
 """
 import os
 import struct
@@ -287,3 +289,9 @@ more_scripts = {
 }
 for name, text in more_scripts.items():
     put("script", name + ".txt", text)
+# Saved games: a slot file is 220,738 bytes; these stop short of it.
+header = b"2026/12/10 09:00:00  Chapter 1".ljust(128, b"\0")
+put("slot", "empty.dat", b"")
+put("slot", "header_only.dat", header)
+put("slot", "cut_in_interpreter_record.dat", header + bytes(17570 - 128) + struct.pack("<i", 9) * 20)
+put("slot", "text_file.dat", "save data\r\n" * 100)

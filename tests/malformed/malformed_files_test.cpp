@@ -16,6 +16,7 @@
 #include "graphics/jpeg_decoder.h"
 #include "graphics/packed_picture.h"
 #include "hostile_games.h"
+#include "save/slot_check.h"
 #include "shell/exit_codes.h"
 
 namespace veskar {
@@ -77,6 +78,16 @@ void packedFile(Bytes bytes) {
     expectCleanRun({.main = "*gra BAD 1\n*spr BAD\n*exitgame\n", .badPicture = text(bytes)}, 2);
 }
 
+// A saved game is refused whole, saying why in one line.
+void slotFile(Bytes bytes) {
+    const auto checked = checkSlotFile(bytes, [](std::string_view name) -> std::optional<std::size_t> {
+        return name == "main" ? std::optional<std::size_t>(100) : std::nullopt;
+    });
+    ASSERT_FALSE(checked.has_value());
+    EXPECT_FALSE(checked.error().empty());
+    EXPECT_EQ(checked.error().find('\n'), std::string::npos) << checked.error();
+}
+
 const struct Reader {
     const char* folder;
     std::function<void(Bytes)> read;
@@ -98,6 +109,7 @@ const struct Reader {
          }
          expectCleanRun({.main = "*anim BAD,0,0,1\n*animq BAD,0,0,1\n*exitgame\n", .animation = text(b)}, 2);
      }},
+    {"slot", slotFile},
 };
 
 TEST(MalformedFiles, EveryFileEndsCleanly) {

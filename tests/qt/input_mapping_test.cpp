@@ -57,6 +57,17 @@ TEST(ViewFit, ViewPositionsMapBackToGamePositions) {
     }
 }
 
+TEST(ViewFit, TheEngineCanPutThePointerOnAnyGamePixel) {
+    // The keyboard moves the pointer onto choices: every game pixel must map
+    // to a view position that maps back to it, at every scale and with bars.
+    for (const QSize view : {QSize{800, 600}, QSize{1920, 1080}, QSize{1000, 1000}}) {
+        const QRect target = fitGameRect(view);
+        for (const Point p : {Point{0, 0}, Point{799, 599}, Point{400, 300}, Point{243, 271}, Point{1, 598}})
+            EXPECT_EQ(toGamePoint(fromGamePoint(p, target), target), p)
+                << view.width() << "x" << view.height() << " at " << p.x << "," << p.y;
+    }
+}
+
 TEST(KeyMap, QtKeysBecomeVirtualKeyCodes) {
     struct Case {
         int qtKey;

@@ -124,8 +124,8 @@ TEST_F(DesktopWindow, CloseQuestionRefusedThenAccepted) {
     session.engine().run.StartPending = false;
     session.engine().run.ScriptRunning = true;
 
-    // "終了" goes through the same close as the title bar.
-    session.window().toolButtons()[0]->click();
+    // The title bar's close asks first ("終了" opens its menu, whose "ゲーム終了" closes the same way).
+    EXPECT_FALSE(session.window().close());
     ASSERT_TRUE(runUntil([&] { return boxes.asked.size() == 2; }));
     const MessageBoxRequest& question = boxes.asked[1];
     EXPECT_EQ(question.text, QString::fromUtf8("ゲームを終了しますか？"));

@@ -23,6 +23,11 @@ public:
         return *this;
     }
 
+    ScriptRig& entry(std::string_view archive, std::string_view name, std::span<const std::uint8_t> bytes) {
+        game_.addEntry(archive, name, bytes);
+        return *this;
+    }
+
     // Writes the game, creates the engine and loads `main` (the first pass).
     // Without a `_config` of its own the game gets a text layout of 40
     // columns, so that short test lines never wrap.
@@ -40,6 +45,7 @@ public:
 
     Engine& engine() { return rig_->engine; }
     HeadlessHost& host() { return rig_->host; }
+    VirtualAudioDevice& audio() { return rig_->audio; }
     Interpreter& interp() { return engine().interp; }
     RunState& run() { return engine().run; }
 

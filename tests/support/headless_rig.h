@@ -3,7 +3,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <sstream>
 
+#include "backends/headless/headless_dialogs.h"
 #include "backends/headless/headless_host.h"
 #include "backends/headless/ini_settings_store.h"
 #include "backends/headless/virtual_audio_device.h"
@@ -13,13 +15,17 @@ namespace veskar::test {
 
 struct HeadlessRig {
     explicit HeadlessRig(std::filesystem::path gameDir = {}, HeadlessOptions options = {},
-                         std::uint32_t seed = 1)
-        : host(std::move(options)), store(std::nullopt), audio(host.clock()),
-          engine(Platform{host, host.clock(), store, audio, nullptr},
+                         std::uint32_t seed = 1, FontSource* fonts = nullptr)
+        : dialogs(options.input.configAnswers, options.input.nameAnswers, &dialogLog),
+          host(std::move(options)), store(std::nullopt), audio(host.clock()),
+          engine(Platform{host, host.clock(), store, audio, fonts, nullptr, nullptr, &dialogs},
                  EngineOptions{std::move(gameDir), seed}) {
         host.attach(engine);
     }
 
+    // What the dialogs showed and did.
+    std::ostringstream dialogLog;
+    HeadlessDialogs dialogs;
     HeadlessHost host;
     IniSettingsStore store;
     VirtualAudioDevice audio;

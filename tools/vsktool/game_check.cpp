@@ -79,6 +79,17 @@ bool evaluatesCleanly(Run run) {
     return diagnostics.written() == 0;
 }
 
+// Scripts the engine reads as tables rather than runs: the ones whose names
+// begin with "_" and the named sections of the extras and click maps.
+bool isDefinitionScript(std::string_view upperName) {
+    static constexpr std::string_view kTables[] = {"MAP",          "EFFECT",  "VIEW",  "SELTREE",
+                                                   "SYS_FLASHBAK", "MAPCTRL", "SROLL", "ENDROLL"};
+    if (upperName.starts_with("_")) return true;
+    for (std::string_view table : kTables)
+        if (upperName == table) return true;
+    return false;
+}
+
 struct ParsedScript {
     const GameSources::Script* source = nullptr;
     std::string decoded; // CP932 lines, each ended by NUL
@@ -115,7 +126,7 @@ public:
                 checkDefinition(parsed);
                 continue;
             }
-            if (parsed.source->name.starts_with("_")) continue; // other definition scripts
+            if (isDefinitionScript(parsed.source->name)) continue;
             for (std::size_t i = 0; i < parsed.lines.size(); ++i) {
                 lineNo_ = i + 1;
                 lineText_ = parsed.lines[i];

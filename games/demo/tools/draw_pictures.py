@@ -31,7 +31,7 @@ W, H = 800, 600
 
 # Message window geometry; must match _config.txt.
 TXW_OFS_X, TXW_OFS_Y = 20, 424
-TXW_SIZE_X, TXW_SIZE_Y = 760, 168
+TXW_SIZE_X, TXW_SIZE_Y = 688, 168
 NP_OFS_X, NP_OFS_Y, NP_SZ_X, NP_SZ_Y = 36, 430, 232, 38
 CLICK_SIZE, CLICK_PAT = 24, 8
 

@@ -4,6 +4,7 @@
 Standard library only. Run from anywhere; it writes into ../source:
   vk_se0/SE_BELL.wav      the lighthouse bell (plays once)
   vk_se0/SE_THUNDER.wav   a thunder clap (plays once)
+  vk_se0/SSE07.wav        the chime of the settings opening (a system sound)
   vk_se2/SE_WAVES.wav     surf on the rocks (loops while the storm lasts)
   vk_bgm/M01.wav, M01.loop  evening music: a two-bar intro, then a loop
   vk_bgm/M02.wav          storm music, looping from its start
@@ -50,6 +51,20 @@ def bell():
         sum(a * math.exp(-d * t) * math.sin(2 * math.pi * base * f * t) for f, a, d in partials)
         for t in (i / RATE for i in range(n))
     ]
+
+
+def chime():
+    """Two soft notes, a fifth apart."""
+    n = int(RATE * 0.5)
+    out = []
+    for i in range(n):
+        t = i / RATE
+        s = math.exp(-9 * t) * math.sin(2 * math.pi * 880.0 * t)
+        if t >= 0.09:
+            u = t - 0.09
+            s += math.exp(-7 * u) * math.sin(2 * math.pi * 1320.0 * u)
+        out.append(s * min(1.0, t * 200))
+    return out
 
 
 def thunder(rng):
@@ -132,6 +147,7 @@ def main():
     rng = random.Random(12)
     write_wav(SOURCE / "vk_se0" / "SE_BELL.wav", bell(), 0.6)
     write_wav(SOURCE / "vk_se0" / "SE_THUNDER.wav", thunder(rng), 0.7)
+    write_wav(SOURCE / "vk_se0" / "SSE07.wav", chime(), 0.35)
     write_wav(SOURCE / "vk_se2" / "SE_WAVES.wav", waves(rng), 0.3)
     music, intro = evening()
     write_wav(SOURCE / "vk_bgm" / "M01.wav", music, 0.3)

@@ -28,7 +28,8 @@ const char* answerName(MessageAnswer a) {
 }
 } // namespace
 
-HeadlessHost::HeadlessHost(HeadlessOptions options) : options_(std::move(options)) {
+HeadlessHost::HeadlessHost(HeadlessOptions options)
+    : options_(std::move(options)), saveList_(options_.input.dialogs, std::cerr) {
     std::stable_sort(options_.screenshots.begin(), options_.screenshots.end(),
                      [](const Screenshot& a, const Screenshot& b) { return a.time < b.time; });
 }
@@ -118,6 +119,8 @@ void HeadlessHost::deliverInput(const InputEvent& event) {
         break;
     case InputEvent::Kind::KeyDown:
         engine_->keyDown(event.key);
+        // As on a desktop, a key that types a character delivers it after its key-down.
+        if (const int c = typedCharacter(event.key); c != 0) engine_->keyPress(c);
         break;
     case InputEvent::Kind::KeyUp:
         engine_->keyUp(event.key);
@@ -151,6 +154,34 @@ MessageAnswer HeadlessHost::messageBox(const std::string& text, const std::strin
     std::cerr << "veskar: message box [" << cp932ToUtf8(caption) << "] " << cp932ToUtf8(text) << " -> "
               << answerName(answer) << '\n';
     return answer;
+}
+
+MenuChoice HeadlessHost::popupMenu(const std::vector<MenuItem>& items, MenuPlace, Point) {
+    ++menusShown_;
+    std::string shown;
+    for (const MenuItem& item : items) {
+        if (!shown.empty()) shown += ", ";
+        const std::string caption = cp932ToUtf8(item.caption);
+        shown += item.enabled ? caption : "(" + caption + ")";
+    }
+    std::cerr << "veskar: menu [" << shown << "]";
+    const auto& picks = options_.input.menuPicks;
+    if (nextMenuPick_ >= picks.size() || !due(picks[nextMenuPick_].time, clock_.tickCount())) {
+        std::cerr << " stays open\n";
+        return {};
+    }
+    const MenuPick& pick = picks[nextMenuPick_++];
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (cp932ToUtf8(items[i].caption) != pick.caption) continue;
+        if (!items[i].enabled) {
+            std::cerr << " -> " << pick.caption << " is disabled\n";
+            return {};
+        }
+        std::cerr << " -> " << pick.caption << '\n';
+        return {static_cast<int>(i), false};
+    }
+    std::cerr << " -> no item " << pick.caption << ", closed\n";
+    return {-1, true};
 }
 
 void HeadlessHost::setWindowPosition(Point topLeft) {

@@ -55,6 +55,11 @@ public:
     Point screenSize() override { return {1920, 1080}; }
     bool enterFullScreen(int mode) override;
     void leaveFullScreen() override { fullScreenMode_ = 0; }
+    MenuChoice popupMenu(const std::vector<MenuItem>& items, MenuPlace place, Point at) override;
+    void setToolStrip(const ToolStripState& state) override { toolStrip_ = state; }
+    void setCursorPosition(Point gamePoint) override { cursor_ = gamePoint; }
+    void setCursorShape(int shape) override { cursorShape_ = shape; }
+    SaveListDialog* saveListDialog() override { return &saveList_; }
 
     // What a run did, for tests.
     const std::string& caption() const { return caption_; }
@@ -64,6 +69,10 @@ public:
     bool closed() const { return closed_; }
     int fullScreenMode() const { return fullScreenMode_; }
     int timerTicks() const { return ticks_; }
+    const ToolStripState& toolStrip() const { return toolStrip_; }
+    int menusShown() const { return menusShown_; }
+    Point cursorPosition() const { return cursor_; }
+    int cursorShape() const { return cursorShape_; }
 
 private:
     void deliverDue();
@@ -80,6 +89,11 @@ private:
     std::vector<Point> positions_;
     std::size_t nextEvent_ = 0;
     std::size_t nextAnswer_ = 0;
+    std::size_t nextMenuPick_ = 0;
+    ToolStripState toolStrip_;
+    Point cursor_;
+    int cursorShape_ = 0;
+    int menusShown_ = 0;
     std::uint32_t nextTick_ = 55;
     bool closeRequested_ = false;
     bool closed_ = false;
@@ -88,6 +102,7 @@ private:
     int presents_ = 0;
     int ticks_ = 0;
     int fullScreenMode_ = 0;
+    HeadlessSaveList saveList_;
 };
 
 } // namespace veskar

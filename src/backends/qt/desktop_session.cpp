@@ -8,7 +8,7 @@ DesktopSession::DesktopSession(const DesktopOptions& options, SettingsStore& sto
                                MessageBoxAnswerer answerer)
     : host_(window_, std::move(answerer)),
       engine_(Platform{host_, clock_, store, options.audio ? *options.audio : noAudio_, options.fonts,
-                       options.movies},
+                       options.movies, nullptr, &dialogs_},
               EngineOptions{options.gameDir,
                             options.seed ? std::optional<std::uint32_t>(*options.seed) : std::nullopt}),
       driver_(engine_, clock_, [this](const std::string& message) { host_.showError(message); }) {
@@ -26,6 +26,7 @@ void DesktopSession::wire() {
     window_.onConfig = [&d] { d.dispatch([](Engine& e) { e.toolConfig(); }); };
     window_.onKeyDown = [&d](int key) { d.dispatch([key](Engine& e) { e.keyDown(key); }); };
     window_.onKeyUp = [&d](int key) { d.dispatch([key](Engine& e) { e.keyUp(key); }); };
+    window_.onKeyPress = [&d](int c) { d.dispatch([c](Engine& e) { e.keyPress(c); }); };
     window_.onCloseQuery = [&d] {
         bool allowed = false; // a query that failed keeps the game running
         d.dispatch([&allowed](Engine& e) { allowed = e.FormCloseQuery(); });
@@ -45,6 +46,7 @@ void DesktopSession::wire() {
     view.onMouseDown = [&d](MouseButton b, Point p) { d.dispatch([=](Engine& e) { e.mouseDown(b, p); }); };
     view.onMouseUp = [&d](MouseButton b, Point p) { d.dispatch([=](Engine& e) { e.mouseUp(b, p); }); };
     view.onMouseMove = [&d](Point p) { d.dispatch([=](Engine& e) { e.mouseMove(p); }); };
+    view.onMouseLeave = [&d] { d.dispatch([](Engine& e) { e.mouseLeave(); }); };
     view.onWheel = [&d](int delta, Point p) { d.dispatch([=](Engine& e) { e.wheel(delta, p); }); };
 }
 

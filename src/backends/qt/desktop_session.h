@@ -10,6 +10,7 @@
 #include "backends/qt/engine_driver.h"
 #include "backends/qt/main_window.h"
 #include "backends/qt/qt_host.h"
+#include "backends/qt/qt_settings_dialogs.h"
 #include "backends/qt/run_desktop.h"
 #include "backends/qt/steady_clock.h"
 #include "shell/engine.h"
@@ -47,6 +48,7 @@ private:
     NoAudioDevice noAudio_;
     MainWindow window_;
     QtHost host_;
+    QtSettingsDialogs dialogs_{&window_};
     Engine engine_;
     EngineDriver driver_;
     bool finished_ = false;

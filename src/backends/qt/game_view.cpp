@@ -132,3 +132,11 @@ void GameView::wheelEvent(QWheelEvent* event) {
 }
 
 } // namespace veskar
+
+namespace veskar {
+
+void GameView::leaveEvent(QEvent*) {
+    if (onMouseLeave) onMouseLeave();
+}
+
+} // namespace veskar

@@ -36,6 +36,7 @@ public:
     std::function<void()> onPaint;
     std::function<void(MouseButton, Point)> onMouseDown, onMouseUp;
     std::function<void(Point)> onMouseMove;
+    std::function<void()> onMouseLeave;
     std::function<void(int delta, Point)> onWheel;
 
 protected:
@@ -46,6 +47,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     // The part of the view that shows a rectangle of the picture.

@@ -136,6 +136,14 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
     if (key == 0) return QWidget::keyPressEvent(event);
     // Held keys repeat their key-down only, as the engine's games expect.
     if (onKeyDown) onKeyDown(key);
+    const QString text = event->text();
+    if (text.size() == 1 && text[0].unicode() < 0x7F && onKeyPress) onKeyPress(text[0].unicode());
+}
+
+void MainWindow::showStripInFullScreen(bool shown) {
+    if (fullScreenMode_ == 0) return;
+    strip_->setVisible(shown);
+    if (shown) strip_->raise();
 }
 
 void MainWindow::keyReleaseEvent(QKeyEvent* event) {

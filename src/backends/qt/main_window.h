@@ -32,12 +32,16 @@ public:
     // Back to the bordered window with the tool strip, where it was before.
     void leaveFullScreen();
     bool inFullScreenLayout() const { return fullScreenMode_ != 0; }
+    // In full screen the tool strip shows over the game while the pointer is near it.
+    void showStripInFullScreen(bool shown);
 
     // The close was allowed and the window has closed.
     bool isClosed() const { return closed_; }
 
     std::function<void()> onQuit, onLoad, onSave, onConfig;
     std::function<void(int)> onKeyDown, onKeyUp;
+    // A character typed (Return 13, Backspace 8, Escape 27, Tab 9, printable ASCII).
+    std::function<void(int)> onKeyPress;
     // Whether the window may close now; asked for every close.
     std::function<bool()> onCloseQuery;
     std::function<void()> onClosed;

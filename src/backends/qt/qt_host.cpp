@@ -1,13 +1,18 @@
 #include "backends/qt/qt_host.h"
 
+#include <QAbstractButton>
+#include <QCursor>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
+#include <QStandardPaths>
 #include <iostream>
 
 #include "backends/qt/engine_driver.h"
 #include "backends/qt/game_view.h"
 #include "backends/qt/main_window.h"
+#include "backends/qt/view_fit.h"
 #include "core/sjis.h"
 
 namespace veskar {
@@ -105,7 +110,7 @@ MessageAnswer showMessageBox(QWidget* parent, const MessageBoxRequest& request) 
 } // namespace
 
 QtHost::QtHost(MainWindow& window, MessageBoxAnswerer answerer)
-    : window_(window), answerer_(std::move(answerer)) {}
+    : window_(window), answerer_(std::move(answerer)), saveList_(&window, !platformHasNoScreen()) {}
 
 Picture& QtHost::windowPicture() { return window_.gameView().picture(); }
 
@@ -183,5 +188,60 @@ Point QtHost::screenSize() {
 bool QtHost::enterFullScreen(int mode) { return window_.enterFullScreen(mode); }
 
 void QtHost::leaveFullScreen() { window_.leaveFullScreen(); }
+
+} // namespace veskar
+
+namespace veskar {
+
+MenuChoice QtHost::popupMenu(const std::vector<MenuItem>& items, MenuPlace place, Point at) {
+    if (platformHasNoScreen()) return {-1, true};
+    QMenu menu(&window_);
+    std::vector<QAction*> actions;
+    for (const MenuItem& item : items) {
+        QAction* action = menu.addAction(fromCp932(item.caption));
+        action->setEnabled(item.enabled);
+        actions.push_back(action);
+    }
+    QPoint where;
+    if (place == MenuPlace::UnderToolStrip) {
+        QWidget& strip = window_.toolStrip();
+        where = strip.mapToGlobal(QPoint(at.x, strip.height()));
+    } else {
+        GameView& view = window_.gameView();
+        where = view.mapToGlobal(fromGamePoint(at, view.targetRect()));
+    }
+    QAction* chosen = menu.exec(where);
+    // The game keeps the keyboard after the menu has gone.
+    window_.activateWindow();
+    window_.setFocus();
+    for (std::size_t i = 0; i < actions.size(); ++i)
+        if (actions[i] == chosen) return {static_cast<int>(i), false};
+    return {-1, true};
+}
+
+void QtHost::setToolStrip(const ToolStripState& state) {
+    window_.toolStrip().setEnabled(state.strip);
+    const auto& buttons = window_.toolButtons();
+    const bool enabled[] = {state.quit, state.load, state.save, state.config};
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        buttons[i]->setEnabled(enabled[i]);
+}
+
+void QtHost::showToolStripInFullScreen(bool shown) { window_.showStripInFullScreen(shown); }
+
+void QtHost::setCursorPosition(Point gamePoint) {
+    GameView& view = window_.gameView();
+    QCursor::setPos(view.mapToGlobal(fromGamePoint(gamePoint, view.targetRect())));
+}
+
+void QtHost::setCursorShape(int shape) {
+    // Games name Qt's standard shapes by number; any other number is the arrow.
+    const bool standard = shape > 0 && shape <= Qt::LastCursor && shape != Qt::BlankCursor;
+    window_.gameView().setCursor(standard ? static_cast<Qt::CursorShape>(shape) : Qt::ArrowCursor);
+}
+
+std::filesystem::path QtHost::userDataFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString();
+}
 
 } // namespace veskar

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "backends/qt/qt_save_list_dialog.h"
 #include "platform/host.h"
 
 namespace veskar {
@@ -48,6 +49,14 @@ public:
     Point screenSize() override;
     bool enterFullScreen(int mode) override;
     void leaveFullScreen() override;
+    MenuChoice popupMenu(const std::vector<MenuItem>& items, MenuPlace place, Point at) override;
+    void setToolStrip(const ToolStripState& state) override;
+    void showToolStripInFullScreen(bool shown) override;
+    void setCursorPosition(Point gamePoint) override;
+    void setCursorShape(int shape) override;
+    SaveListDialog* saveListDialog() override { return &saveList_; }
+    QtSaveListDialog& saveList() { return saveList_; }
+    std::filesystem::path userDataFolder() override;
 
     // An error that escaped an engine handler (UTF-8 or plain ASCII text).
     void showError(const std::string& message);
@@ -59,6 +68,7 @@ private:
     MessageBoxAnswerer answerer_;
     EngineDriver* driver_ = nullptr;
     bool closePosted_ = false;
+    QtSaveListDialog saveList_;
 };
 
 } // namespace veskar

@@ -41,6 +41,17 @@ Point toGamePointClamped(QPoint viewPos, QRect target) {
     return {std::clamp(x, 0, kGameWidth - 1), std::clamp(y, 0, kGameHeight - 1)};
 }
 
+QPoint fromGamePoint(Point gamePos, QRect target) {
+    const auto to = [](int v, int targetSize, int gameSize) {
+        // The first view pixel that shows game pixel v: ceil(v * targetSize / gameSize).
+        const long long num = static_cast<long long>(v) * targetSize;
+        return static_cast<int>((num + gameSize - 1) / gameSize);
+    };
+    const int x = std::clamp(gamePos.x, 0, kGameWidth - 1);
+    const int y = std::clamp(gamePos.y, 0, kGameHeight - 1);
+    return {target.x() + to(x, target.width(), kGameWidth), target.y() + to(y, target.height(), kGameHeight)};
+}
+
 std::optional<Point> toGamePoint(QPoint viewPos, QRect target) {
     if (!target.contains(viewPos)) return std::nullopt;
     return toGamePointClamped(viewPos, target);

@@ -28,5 +28,8 @@ std::optional<Point> toGamePoint(QPoint viewPos, QRect target);
 // The same, pulled to the nearest game pixel when outside (a drag that left
 // the picture, a wheel turned over a bar).
 Point toGamePointClamped(QPoint viewPos, QRect target);
+// The view position at the centre of a game pixel: the way there, so that
+// toGamePoint(fromGamePoint(p)) == p.
+QPoint fromGamePoint(Point gamePos, QRect target);
 
 } // namespace veskar

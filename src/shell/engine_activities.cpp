@@ -1,0 +1,63 @@
+// Where input's routes arrive. Screens that are not built yet take their
+// events here and do nothing: each is marked with the one placeholder of its
+// area.
+
+#include "shell/engine_activities.h"
+
+#include "shell/engine.h"
+
+namespace veskar {
+
+bool EngineActivities::simpleScreenShown() { return engine_.config.simpleScreenShown(); }
+void EngineActivities::SimpleScreenMouseDown(MouseButton b, Point p) {
+    engine_.config.SimpleScreenMouseDown(b, p);
+}
+void EngineActivities::SimpleScreenMouseMove(Point p) { engine_.config.SimpleScreenMouseMove(p); }
+void EngineActivities::SimpleScreenMouseUp(Point p) { engine_.config.SimpleScreenMouseUp(p); }
+void EngineActivities::OpenSettings() { engine_.config.OpenSettings(); }
+
+void EngineActivities::askConfirm(int kind) { engine_.screens.askConfirm(kind); }
+void EngineActivities::confirmMouseDown(MouseButton b, Point p) { engine_.screens.confirmMouseDown(b, p); }
+void EngineActivities::confirmMouseMove(Point p) { engine_.screens.confirmMouseMove(p); }
+void EngineActivities::returnToTitle() { engine_.screens.returnToTitle(); }
+
+void EngineActivities::OpenTextLog() { engine_.textLog.OpenTextLog(); }
+void EngineActivities::CloseTextLog() { engine_.textLog.CloseTextLog(); }
+void EngineActivities::TextLogMouseDown(MouseButton b, Point p) { engine_.textLog.TextLogMouseDown(b, p); }
+void EngineActivities::TextLogMouseMove(Point p) { engine_.textLog.TextLogMouseMove(p); }
+void EngineActivities::TextLogMouseUp(Point p) { engine_.textLog.TextLogMouseUp(p); }
+void EngineActivities::TextLogWheel(int delta) { engine_.textLog.TextLogWheel(delta); }
+
+void EngineActivities::OpenPageRecall() { engine_.pageRecall.OpenPageRecall(); }
+void EngineActivities::PageRecallStep(int direction) { engine_.pageRecall.PageRecallStep(direction); }
+void EngineActivities::ClosePageRecall() { engine_.pageRecall.ClosePageRecall(); }
+
+void EngineActivities::DrawQuickBar(int mode) { engine_.quickBar.DrawQuickBar(mode); }
+void EngineActivities::QuickBarHover(Point p) { engine_.quickBar.QuickBarHover(p); }
+bool EngineActivities::QuickBarClick(Point p) { return engine_.quickBar.QuickBarClick(p); }
+void EngineActivities::QuickBarRelease() { engine_.quickBar.QuickBarRelease(); }
+void EngineActivities::QuickBarKey(int n) { engine_.quickBar.QuickBarKey(n); }
+// The pointer is over none of the bar's buttons.
+void EngineActivities::QuickBarLeave() { engine_.quickBar.QuickBarHover({0, 0}); }
+
+void EngineActivities::openSaveLoadList(int mode) { engine_.saves.openSaveLoadList(mode); }
+void EngineActivities::quickSave() { engine_.saves.quickSave(); }
+
+void EngineActivities::mapMouseDown(MouseButton, Point) {}          // PENDING(map)
+void EngineActivities::mapMouseMove(Point) {}                       // PENDING(map)
+void EngineActivities::staffRollMouseDown(MouseButton, Point) {}    // PENDING(staff rolls)
+void EngineActivities::galleryMouseDown(MouseButton, Point) {}      // PENDING(gallery)
+void EngineActivities::galleryMouseMove(Point) {}                   // PENDING(gallery)
+void EngineActivities::recollectionMouseDown(MouseButton, Point) {} // PENDING(recollection)
+void EngineActivities::recollectionMouseMove(Point) {}              // PENDING(recollection)
+void EngineActivities::recollectionMouseUp(Point) {}                // PENDING(recollection)
+void EngineActivities::selectionTreeMouseMove(Point) {}             // PENDING(selection tree)
+
+bool EngineActivities::replayRunning() { return false; } // PENDING(gallery, recollection)
+void EngineActivities::endReplayedScene() {}             // PENDING(recollection)
+void EngineActivities::returnToSceneSelection() {}       // PENDING(gallery)
+
+void EngineActivities::jumpToPendingTarget() {}         // PENDING(map)
+bool EngineActivities::bgAnimActive() { return false; } // PENDING(effects)
+
+} // namespace veskar

@@ -1,0 +1,200 @@
+// Keys and the wheel.
+
+#include "platform/keys.h"
+#include "script/choices.h"
+#include "script/registers.h"
+#include "shell/activities.h"
+#include "shell/engine.h"
+#include "shell/input.h"
+
+namespace veskar {
+
+namespace {
+bool isLetter(int c, char upper) { return c == upper || c == upper - 'A' + 'a'; }
+} // namespace
+
+int Input::swapShiftAndCtrl(int key) const {
+    if (engine_.settings.CS_SWAP == 0) return key;
+    if (key == keys::Shift) return keys::Control;
+    if (key == keys::Control) return keys::Shift;
+    return key;
+}
+
+void Input::keyDown(int key) {
+    auto& run = engine_.run;
+    if (run.ConfirmKind != 0 || run.BacklogOpen || run.InEffect || run.Busy) return;
+    // The in-game configuration screen takes the mouse only.
+    if (activities_->simpleScreenShown()) return;
+    if (run.ChoiceMode != choice_mode::kNone && (key == keys::Up || key == keys::Down)) {
+        moveChoicePointer(key);
+        return;
+    }
+    if (run.ChoiceMode == choice_mode::kWindow) return;
+    if (run.ScreenMode == screen_mode::kPageRecall) {
+        if (run.ChoiceMode != 0 || activities_->bgAnimActive()) return;
+        if (key == keys::Left) activities_->PageRecallStep(-1);
+        if (key == keys::Right) activities_->PageRecallStep(+1);
+        return;
+    }
+    key = swapShiftAndCtrl(key);
+    if (run.ScreenMode == screen_mode::kPlay) keyDownInPlay(key);
+}
+
+void Input::keyDownInPlay(int key) {
+    auto& run = engine_.run;
+    auto& S = engine_.vars;
+    if (key == keys::Tab) {
+        RightClickAction();
+    } else if (key == keys::Shift) {
+        run.SkipActive = false;
+        if (S.S(reg::kLastAutoLevel) == 0) S.S(reg::kLastAutoLevel) = 4;
+        S.S(reg::kAutoLevel) = S.S(reg::kAutoLevel) != 0 ? 0 : S.S(reg::kLastAutoLevel);
+        activities_->DrawQuickBar(1);
+    } else if (key == keys::Control) {
+        // Held down, the key repeats, and each repeat switches skip mode again.
+        if (run.SkipActive) {
+            StopSkip();
+        } else {
+            S.S(reg::kAutoLevel) = 0;
+            StopSkip();
+            startSkip();
+        }
+    } else if (key == keys::Left) {
+        if (!activities_->bgAnimActive() && !choiceOnScreen()) activities_->OpenPageRecall();
+    } else if (key >= keys::F1 && key < keys::F1 + 12) {
+        activities_->QuickBarKey(key - keys::F1 + 1);
+    }
+}
+
+// Up and Down put the pointer on the previous or next choice, so that choices
+// can be made with the keyboard alone: the bars of a window choice as games
+// have always had them, and, beyond that, full-screen bars and the
+// rectangles of a click map.
+void Input::moveChoicePointer(int key) {
+    const auto& st = engine_.choices.state();
+    const int count = st.choiceCount;
+    if (count <= 0) return;
+    const int current = st.hoverIndex;
+    int line = 0;
+    if (key == keys::Up)
+        line = current < 2 || current > count ? 0 : current - 2;
+    else
+        line = current < 1 || current >= count ? count - 1 : current;
+    Point target;
+    switch (engine_.run.ChoiceMode) {
+    case choice_mode::kWindow:
+        target = engine_.choices.pointerForChoice(line);
+        break;
+    case choice_mode::kFullScreen:
+    case choice_mode::kClickmap: {
+        const ChoiceRect& r = st.choiceRect[line];
+        if (r.x2 - r.x1 < 2 || r.y2 - r.y1 < 2) return; // a colour region has no place to point at
+        target = {(r.x1 + r.x2) / 2, (r.y1 + r.y2) / 2};
+        break;
+    }
+    default:
+        return;
+    }
+    engine_.host.setCursorPosition(target);
+    // The highlight follows at once, also where the platform cannot move the pointer.
+    mouseMove(target);
+}
+
+void Input::keyUp(int key) {
+    auto& run = engine_.run;
+    if (run.BacklogOpen) return;
+    key = swapShiftAndCtrl(key);
+    if (key != keys::Control) return;
+    if (run.ScreenMode == screen_mode::kPlay) {
+        engine_.vars.S(reg::kQuickSkipLit) = 0;
+        if (!run.Busy) activities_->DrawQuickBar(1);
+    }
+    run.SkipActive = false;
+}
+
+bool Input::canOpenSaveOrLoad(bool save) const {
+    const int restriction = engine_.vars.S(reg::kSaveLoadRestriction);
+    if (engine_.run.ScreenMode != screen_mode::kPlay || activities_->bgAnimActive()) return false;
+    if (save) return restriction == 0 && engine_.vars.S(reg::kSavingAllowed) != 0;
+    return restriction < 2;
+}
+
+void Input::keyPress(int c) {
+    auto& run = engine_.run;
+    auto& S = engine_.vars;
+    if (run.ConfirmKind != 0 || activities_->simpleScreenShown()) return;
+    if (run.BacklogOpen) {
+        if (c == keys::Backspace) activities_->CloseTextLog();
+        return;
+    }
+    if (c == keys::Return || isLetter(c, 'Z')) {
+        mouseDown(MouseButton::Left, pointer_);
+        mouseUp(MouseButton::Left, pointer_);
+        return;
+    }
+    if (isLetter(c, 'V')) {
+        engine_.sound.replayLastVoice();
+        return;
+    }
+    if (run.InEffect || run.Busy) return;
+    if (c == keys::Backspace) {
+        if (activities_->bgAnimActive() || run.ScreenMode != screen_mode::kPlay) return;
+        S.S(reg::kQuickLogLit) = 2;
+        activities_->DrawQuickBar(1);
+        activities_->OpenTextLog();
+        S.S(reg::kQuickLogLit) = 1;
+    } else if (c == keys::Escape) {
+        MenuShown = false;
+    } else if (c == keys::Space) {
+        toggleAutoBySpace();
+    } else if (isLetter(c, 'C')) {
+        toolConfig();
+    } else if (isLetter(c, 'L')) {
+        if (!canOpenSaveOrLoad(false)) return;
+        engine_.sound.PlaySoundByName("SSE06");
+        activities_->openSaveLoadList(0);
+    } else if (isLetter(c, 'S')) {
+        if (!canOpenSaveOrLoad(true)) return;
+        engine_.sound.PlaySoundByName("SSE05");
+        activities_->openSaveLoadList(1);
+    } else if (isLetter(c, 'Q')) {
+        if (canOpenSaveOrLoad(true)) activities_->quickSave();
+    } else if (isLetter(c, 'W')) {
+        if (run.ScreenMode == screen_mode::kWindowHidden)
+            engine_.window.ShowHiddenWindow();
+        else if (run.ScreenMode == screen_mode::kPlay)
+            engine_.window.HideMessageWindow();
+    } else if (isLetter(c, 'X')) {
+        mouseDown(MouseButton::Right, pointer_);
+        mouseUp(MouseButton::Right, pointer_);
+    }
+}
+
+void Input::wheel(int delta, Point) {
+    auto& run = engine_.run;
+    if (inWheel_) return;
+    struct Guard {
+        bool& flag;
+        explicit Guard(bool& f) : flag(f) { flag = true; }
+        ~Guard() { flag = false; }
+    } guard(inWheel_);
+    if (run.BacklogOpen) {
+        activities_->TextLogWheel(delta);
+        return;
+    }
+    if (run.ConfirmKind != 0 || run.Busy || activities_->bgAnimActive()) return;
+    if (run.ScreenMode == screen_mode::kPageRecall) {
+        activities_->PageRecallStep(delta < 0 ? -1 : +1);
+    } else if (run.ScreenMode == screen_mode::kPlay && !choiceOnScreen() && delta > 0) {
+        if (engine_.settings.WHEEL_MODE == 0) {
+            activities_->OpenPageRecall();
+        } else {
+            engine_.vars.S(reg::kQuickLogLit) = 2;
+            activities_->DrawQuickBar(1);
+            activities_->OpenTextLog();
+            engine_.vars.S(reg::kQuickLogLit) = 1;
+        }
+    }
+}
+
+} // namespace veskar
