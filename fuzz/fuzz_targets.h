@@ -32,6 +32,13 @@ void assignmentsAndConditions(Bytes data);
 // what follows a 0x1E byte is the game's definition.
 void scriptRun(Bytes data);
 
+// The `effect` definition (the first line, less its first byte, names the section).
+void effectDefinition(Bytes data);
+// The arguments of bg_anim, manpu/sprmv (field splitting), anim, obj_ and scroll.
+void effectArguments(Bytes data);
+// Animation entries: the table checked against the entry's size, the first
+// frames decoded, and DoubleFrame against its reference on small frames.
+void animationEntry(Bytes data);
 // The choice lines of `select` and `clickmap`, and the regions of a click map
 // (the bytes as a script and as the "map" definition).
 void choices(Bytes data);

@@ -5,7 +5,7 @@
 namespace veskar::fuzz {
 
 std::span<const Target> targets() {
-    static constexpr std::array<Target, 11> kTargets{{
+    static constexpr std::array<Target, 14> kTargets{{
         {"archive_index", archiveIndex},
         {"packed_picture", packedPicture},
         {"jpeg", jpegPicture},
@@ -15,6 +15,9 @@ std::span<const Target> targets() {
         {"sprset", spriteSets},
         {"assignment_condition", assignmentsAndConditions},
         {"script", scriptRun},
+        {"effect", effectDefinition},
+        {"effect_args", effectArguments},
+        {"animation", animationEntry},
         {"choices", choices},
         {"slot_file", slotFile},
     }};

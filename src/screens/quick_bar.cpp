@@ -135,9 +135,9 @@ void QuickBar::DrawQuickBar(int mode) {
     auto& vars = engine_.vars;
     auto& pictures = engine_.pictures;
     auto& window = engine_.window;
-    // PENDING(effects): nothing is drawn while a background animation runs.
-    // The text log covers the screen; it redraws the bar when it closes.
-    if (run.InEffect || run.BacklogOpen) return;
+    // The text log covers the screen; it redraws the bar when it closes. A
+    // running background animation has no bar.
+    if (run.InEffect || run.BacklogOpen || engine_.bgAnim.bgAnimActive()) return;
     if (run.ScreenMode != screen_mode::kPlay && run.ScreenMode != screen_mode::kPageRecall) return;
 
     drawGauge();
@@ -211,11 +211,11 @@ bool QuickBar::refused(int kind) const {
     if (run.ScreenMode == screen_mode::kPageRecall && kind != kQuickSkip && kind != kQuickRecall) return true;
     if (kind == kQuickSkip && !engine_.interp.alreadyRead && engine_.settings.Seen != 0) return true;
     if (kind == kQuickLog && run.ChoiceMode != 0) return true;
-    // PENDING(gallery, recollection, effects): saving and loading are refused
-    // during a scene replay and while a background animation runs.
+    // PENDING(gallery, recollection): saving and loading are refused during a
+    // scene replay.
     const bool saving =
         kind == kQuickSave || kind == kQuickLoad || kind == kQuickSaveList || kind == kQuickLoadList;
-    return saving && run.ScreenMode != screen_mode::kPlay;
+    return saving && (run.ScreenMode != screen_mode::kPlay || engine_.bgAnim.bgAnimActive());
 }
 
 void QuickBar::QuickBarHover(Point at) {

@@ -10,7 +10,7 @@ namespace veskar {
 void Screens::returnToTitle() {
     auto& run = engine_.run;
     auto& vars = engine_.vars;
-    // PENDING(animations): the background animation stops here.
+    engine_.bgAnim.reset();
     vars.S(reg::kMapOverlay) = 0;
     engine_.music.PlayMusicNumber(0);
     engine_.sound.StopVoice();

@@ -28,9 +28,9 @@ bool Commands::effectCut() const { return engine_.run.SkipActive && engine_.sett
 
 // --- Commands whose subsystems are not built yet ------------------------------
 
-// PENDING(effects, animations, extras): each of these commands
+// PENDING(extras): each of these commands
 // gets its handler with its subsystem; until then it is accepted. The "cut"
-// ones (special, se, effect) give the same result when skipped.
+// ones (special) give the same result when skipped.
 Flow Commands::accepted(const CommandCall& call) { return call.row.result; }
 
 // PENDING(selection tree): seltree opens its screen here.
@@ -205,6 +205,53 @@ Flow Commands::shake(const CommandCall& call) {
     return Flow::EndStep;
 }
 
+// --- Effects ---------------------------------------------------------------
+
+Flow Commands::effect(const CommandCall& call) {
+    if (effectCut()) return call.row.result;
+    engine_.effects.effect(call.args);
+    return call.row.result;
+}
+
+Flow Commands::bgAnim(const CommandCall& call) {
+    engine_.bgAnim.bg_anim(call.args);
+    return call.row.result;
+}
+
+Flow Commands::manpu(const CommandCall& call) {
+    engine_.symbol.manpu(call.args);
+    return call.row.result;
+}
+
+Flow Commands::sprmv(const CommandCall& call) {
+    engine_.spriteMoves.sprmv(call.args);
+    return call.row.result;
+}
+
+Flow Commands::anim(const CommandCall& call) {
+    // "animq" is the doubled form.
+    if (call.line.size() > 5 && call.line[5] == 'q')
+        engine_.animations.PlayAnimationDoubled(call.args);
+    else
+        engine_.animations.PlayAnimation(call.args);
+    return call.row.result;
+}
+
+Flow Commands::objects(const CommandCall& call) {
+    engine_.objects.RunObjectCommand(call.args);
+    return call.row.result;
+}
+
+Flow Commands::scroll(const CommandCall& call) {
+    engine_.objects.ScrollPicture(call.args);
+    return call.row.result;
+}
+
+Flow Commands::efxanim(const CommandCall& call) {
+    engine_.effects.efxanim(call.args);
+    return call.row.result;
+}
+
 // --- Sound and movies ---------------------------------------------------------
 
 Flow Commands::music(const CommandCall& call) {
@@ -294,7 +341,7 @@ Flow Commands::endReplay(const CommandCall&) {
 
 Flow Commands::gameinit(const CommandCall&) {
     engine_.vars.clearGameState();
-    resetSpriteMovers();
+    engine_.spriteMoves.init();
     return Flow::GoOn;
 }
 
@@ -392,8 +439,7 @@ Flow Commands::cgfull(const CommandCall&) {
 void Commands::showNameEntry() { NameEntry(engine_).run(); }
 
 // --- Operations of subsystems that are not built yet --------------------------
-void Commands::endSceneReplay() {}    // PENDING(gallery, recollection)
-void Commands::resetSpriteMovers() {} // PENDING(effects): `sprmv INIT`
+void Commands::endSceneReplay() {} // PENDING(gallery, recollection)
 void Commands::saveGlobalData() { engine_.saves.saveGlobals(false); }
 void Commands::DrawQuickBar() { engine_.quickBar.DrawQuickBar(1); }
 void Commands::markGallerySeen() {}                         // PENDING(gallery)

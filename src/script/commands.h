@@ -76,6 +76,14 @@ public:
     Flow endReplay(const CommandCall& call);
     Flow cgfull(const CommandCall& call);
     Flow wipeset(const CommandCall& call);
+    Flow effect(const CommandCall& call);
+    Flow bgAnim(const CommandCall& call);
+    Flow manpu(const CommandCall& call);
+    Flow sprmv(const CommandCall& call);
+    Flow efxanim(const CommandCall& call);
+    Flow anim(const CommandCall& call);
+    Flow objects(const CommandCall& call);
+    Flow scroll(const CommandCall& call);
 
 private:
     // Whether a "cut" command is skipped now (skip mode with EFX_CUT on).
@@ -83,7 +91,6 @@ private:
 
     // --- Operations of subsystems that are not built yet -------------------
     void endSceneReplay();
-    void resetSpriteMovers();
     void saveGlobalData();
     void DrawQuickBar();
     void showNameEntry();

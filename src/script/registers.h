@@ -31,6 +31,7 @@ constexpr int kPageRecorded = 31;       // S031: page history bookkeeping
 constexpr int kSymbolX = 32;            // S032: `manpu` symbol position x
 constexpr int kSymbolY = 33;            // S033: `manpu` symbol position y
 constexpr int kOverlayShown = 35;       // S035: the overlay is drawn
+constexpr int kAnimationCut = 36;       // S036: 1 when a click cut an animation short
 constexpr int kTextColour = 37;         // S037: colour of story text, 0x00BBGGRR
 constexpr int kWrappedRow = 38;         // S038: the line wrapped onto a new row
 constexpr int kMidPageWait = 39;        // S039: the page on screen is recorded but stays open

@@ -13,10 +13,16 @@
 #include "archive/script_loader.h"
 #include "core/diagnostics.h"
 #include "core/random.h"
+#include "graphics/animation.h"
+#include "graphics/background_animation.h"
+#include "graphics/effects.h"
 #include "graphics/frame_timer.h"
 #include "graphics/pictures.h"
 #include "graphics/scene.h"
+#include "graphics/screen_objects.h"
 #include "graphics/screen_update.h"
+#include "graphics/sprite_moves.h"
+#include "graphics/symbol.h"
 #include "platform/host.h"
 #include "save/saves.h"
 #include "screens/quick_bar.h"
@@ -145,6 +151,12 @@ public:
     FrameTimer frameTimer;
     Scene scene;
     ScreenUpdate screen;
+    Effects effects{*this};
+    BackgroundAnimation bgAnim{*this};
+    Symbol symbol{*this};
+    SpriteMoves spriteMoves{*this};
+    Animations animations{*this};
+    ScreenObjects objects{*this};
     Glyphs glyphs;
     MessageWindow window;
     TextLayout layout;

@@ -57,7 +57,7 @@ bool EngineActivities::replayRunning() { return false; } // PENDING(gallery, rec
 void EngineActivities::endReplayedScene() {}             // PENDING(recollection)
 void EngineActivities::returnToSceneSelection() {}       // PENDING(gallery)
 
-void EngineActivities::jumpToPendingTarget() {}         // PENDING(map)
-bool EngineActivities::bgAnimActive() { return false; } // PENDING(effects)
+void EngineActivities::jumpToPendingTarget() {} // PENDING(map)
+bool EngineActivities::bgAnimActive() { return engine_.bgAnim.bgAnimActive(); }
 
 } // namespace veskar

@@ -22,8 +22,8 @@ std::uint32_t Engine::AppIdle() {
     if (run.BacklogOpen || run.ConfirmKind != 0) return pace();
 
     if (run.ScreenMode != screen_mode::kPlay) {
-        // PENDING(map, gallery, effects): the map's and the gallery's per-pass
-        // steps, and the background animation.
+        // PENDING(map, gallery): the map's and the gallery's per-pass steps.
+        bgAnim.step(run.FrameCounter);
         return pace();
     }
 
@@ -44,16 +44,18 @@ std::uint32_t Engine::AppIdle() {
     }
     if (run.ChoiceMode != 0 || run.WaitTicks != 0 || run.ClickWaitKind != click_wait::kNone ||
         run.WaitVoice) {
-        // PENDING(effects): the background animation steps here.
+        bgAnim.step(run.FrameCounter);
         return pace();
     }
     if (run.WaitPasses != 0) {
         if (run.WaitPasses > 0) --run.WaitPasses;
+        bgAnim.step(run.FrameCounter);
         return pace();
     }
     if (run.ScriptRunning) interp.runStep();
     const int autoLevel = vars.S(reg::kAutoLevel);
     if (autoLevel != 0) return t0 + autoPassMs(autoLevel);
+    bgAnim.step(run.FrameCounter);
     return pace();
 }
 
@@ -61,7 +63,7 @@ void Engine::Timer1Timer() {
     ++run.TickCounter;
     music.MusicTick();
     if (movie.tick()) return;
-    // PENDING(effects): the effect tick.
+    symbol.tick(run.TickCounter);
     if (run.ScreenMode == screen_mode::kRecollection) return; // PENDING(recollection): its tick
     if (run.BacklogOpen || run.Busy || run.ScreenMode != screen_mode::kPlay) return;
     // The in-game configuration screen covers the game: no icon, no auto page.

@@ -93,7 +93,9 @@ void Engine::runStartupSequence() {
     vars.S(reg::kSymbolY) = 30;
     vars.S(reg::kTextColour) = 16777215;
 
-    // PENDING(effects): the effect state.
+    symbol.reset();
+    bgAnim.reset();
+    spriteMoves.init();
     run.WindowShown = false;
     layout.markPageEmpty();
     window.BuildWindowPicture();
@@ -111,12 +113,12 @@ void Engine::runStartupSequence() {
     vars.S(reg::kPageRecorded) = 0;
     run.StartPending = true;
 
-    // PENDING(extras): screen objects, the scene and gallery lists, the
-    // selection tree, the recollection lists and the map.
+    objects.ResetObjects();
+    // PENDING(extras): the scene and gallery lists, the selection tree, the
+    // recollection lists and the map.
     scene.reset();
     scene.ReadSpriteSets();
-    // PENDING(effects): the sprite movers' INIT sets the line-up; until then the scene does.
-    scene.resetLineUp();
+    spriteMoves.init();
 }
 
 bool Engine::readDefinition() {

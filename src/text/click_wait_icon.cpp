@@ -22,8 +22,7 @@ Point MessageWindow::clickWaitPosition() const {
 }
 
 void MessageWindow::AnimateClickWait() {
-    // PENDING(effects): a running background animation has no icon.
-    if (engine_.run.SkipActive) return;
+    if (engine_.run.SkipActive || engine_.bgAnim.bgAnimActive()) return;
     if (!ClickWaitRestored) RestoreClickWaitArea();
 
     const GameDefinition& d = engine_.definition;

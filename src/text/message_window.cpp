@@ -71,8 +71,8 @@ void MessageWindow::BuildWindowPicture() {
 }
 
 void MessageWindow::ComposeMessageWindow() {
-    // PENDING(effects): a running background animation always recomposes.
-    if (ComposedWindowValid) {
+    // A running background animation needs the window over each of its frames.
+    if (ComposedWindowValid && !engine_.bgAnim.bgAnimActive()) {
         ComposedWindow = CleanComposedWindow;
         return;
     }
@@ -113,7 +113,16 @@ void MessageWindow::ComposeMessageWindow() {
     NamePlateBackground.copyFrom(ComposedWindow, d.NP_OFS_X - d.TXW_OFS_X, d.NP_OFS_Y - d.TXW_OFS_Y,
                                  d.NP_SZ_X, d.NP_SZ_Y, 0, 0);
     ComposedWindowValid = true;
-    // PENDING(effects): a running background animation gets the window in each of its frames.
+    if (engine_.bgAnim.bgAnimActive()) {
+        const int windowGroups = std::min(3 * d.TXW_SIZE_X / 8 * 8, WindowPicture.rowBytes()) / 8;
+        engine_.bgAnim.composeWindow([&](const Picture& clean, Picture& out) {
+            out = clean;
+            if (windowGroups <= 0 || clean.rowBytes() < 8 * windowGroups) return;
+            for (int r = 0; r < std::min(clean.height(), WindowPicture.height() - d.TXW_SIZE_Y); ++r)
+                MaskBlendRow(clean.row(r), WindowPicture.row(r), WindowPicture.row(d.TXW_SIZE_Y + r),
+                             windowGroups, out.row(r));
+        });
+    }
 }
 
 void MessageWindow::DrawMessageWindow() {
@@ -125,6 +134,7 @@ void MessageWindow::DrawMessageWindow() {
         else
             next.copyFrom(ComposedWindow, 0, 0, ComposedWindow.width(), ComposedWindow.height(), d.TXW_OFS_X,
                           d.TXW_OFS_Y);
+        if (!engine_.layout.fullScreenText()) engine_.bgAnim.drawWindow();
         engine_.quickBar.DrawQuickBar(0);
         engine_.layout.RedrawWindowText();
     }
@@ -133,7 +143,7 @@ void MessageWindow::DrawMessageWindow() {
 
 void MessageWindow::ComposeScreenWithWindow() {
     auto& pictures = engine_.pictures;
-    // PENDING(effects): effect symbols are removed here before composing.
+    engine_.symbol.remove();
     if (engine_.layout.fullScreenText()) {
         ComposedWindowValid = false;
         pictures.nextScreen = engine_.run.WindowShown ? DarkenedScreen : pictures.sceneBuffer;
@@ -221,6 +231,11 @@ void MessageWindow::DrawNamePlate(std::string_view name) {
     engine_.glyphs.DrawTextString(name, kNamePlateTextX, NamePlateWork, 0, kNamePlateTextY);
     engine_.pictures.nextScreen.copyFrom(NamePlateWork, 0, 0, NamePlateWork.width(), NamePlateWork.height(),
                                          d.NP_OFS_X, d.NP_OFS_Y);
+    // A running background animation carries the plate in every frame.
+    engine_.bgAnim.drawIntoFrames([&](Picture& frame) {
+        frame.copyFrom(NamePlateWork, 0, 0, NamePlateWork.width(), NamePlateWork.height(), d.NP_OFS_X,
+                       d.NP_OFS_Y);
+    });
     engine_.screen.showAt(NamePlateWork, d.NP_OFS_X, d.NP_OFS_Y);
 }
 

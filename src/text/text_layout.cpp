@@ -115,6 +115,14 @@ void TextLayout::drawCell(std::string_view bytes, int column, int row) {
     auto& next = engine_.pictures.nextScreen;
     engine_.glyphs.PrepareGlyph(bytes);
     const Position at = cellPosition(column, row);
+    auto& bgAnim = engine_.bgAnim;
+    if (bgAnim.bgAnimActive()) {
+        // Each frame of a running background animation carries the text.
+        bgAnim.drawIntoFrames([&](Picture& frame) { engine_.glyphs.DrawGlyph(frame, at.x, at.y); });
+        engine_.host.windowPicture().copyFrom(bgAnim.currentFrame(), at.x, at.y, kGlyphCellWidth,
+                                              kGlyphCellHeight, at.x, at.y);
+        return;
+    }
     engine_.glyphs.DrawGlyph(next, at.x, at.y);
     engine_.host.windowPicture().copyFrom(next, at.x, at.y, kGlyphCellWidth, kGlyphCellHeight, at.x, at.y);
 }

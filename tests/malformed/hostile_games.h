@@ -21,6 +21,9 @@ struct HostileGame {
     std::string main;        // the main script
     std::string config = ""; // _config, none when empty
     std::string sprset = ""; // _sprset, none when empty
+    std::string effect = ""; // the effect definition, none when empty
+    // An entry BAD in vk_anim.vsk, when not empty.
+    std::string animation = "";
     // The whole of vk_gra.vsk, in place of the small pictures, when not empty.
     std::string graphicsArchive = "";
     // An extra entry BAD in vk_gra.vsk, when not empty.

@@ -9,6 +9,8 @@ Folders name what reads the files:
   definition/      game definitions (_config), as text, played in a tiny game
   sprset/          composite sprite definitions (_sprset), played in a tiny game
   script/          main scripts, played in a tiny game (LF ends a line; bytes as stored)
+  effect/          effect definitions, sections X and Y played in a tiny game
+  animation/       animation entries, played plainly and doubled in a tiny game
   slot/            saved games (save/saveNN.dat) cut short or of another kind; the tests of
                    tests/save/ damage whole files field by field
 """
@@ -211,6 +213,82 @@ scripts = {
 for name, text in scripts.items():
     put("script", name + ".txt", text)
 
+
+# --- effect definitions ----------------------------------------------------
+effects = {
+    "not_a_number": ":X\nF,abc\nS,10,x,1\n",
+    "negative_wait": ":X\nN,-1,-2147483648\n",
+    "wait_int_max": ":X\nF000,2147483647\n",
+    "too_many_steps": ":X\n" + "N" + ",1" * 99 + "\n" + ("N" + ",1" * 99 + "\n") * 3,
+    "number_overflow": ":X\nS,10,99999999999,1\n",
+    "odd_pairs": ":X\nS,10,4\nF\nF000\nN\n:Y\nS\n",
+    "colour_codes_odd": ":X\nF\x82\xa0\x82,10,FFFFFFFFF,10,F,\n",
+    "no_sections": "F,10\nS,10,1,1\n",
+    "long_line": ":X\nF" + ",F,1" * 2000 + "\n",
+    "empty_name": ":\nF,10\n:X\n:Y\n",
+}
+for name, text in effects.items():
+    put("effect", name + ".txt", text)
+
+
+# --- animation entries -----------------------------------------------------
+def anim_entry(frames, period=40, width=16, height=16, sound=b"", n=None, sound_size=None, sound_offset=None,
+               fake=None):
+    n = len(frames) if n is None else n
+    table = 24 + 14 * len(frames)
+    offsets, at = [], table
+    for _, _, _, data in frames:
+        offsets.append(at)
+        at += len(data)
+    if fake:
+        offsets = [fake.get(i, o) for i, o in enumerate(offsets)]
+    out = struct.pack("<iiiiII", n, period, width, height, len(sound) if sound_size is None else sound_size,
+                      (at if sound else 0) if sound_offset is None else sound_offset)
+    out += b"".join(struct.pack("<h", k) for k, _, _, _ in frames)
+    out += b"".join(struct.pack("<h", x) for _, x, _, _ in frames)
+    out += b"".join(struct.pack("<h", y) for _, _, y, _ in frames)
+    out += b"".join(struct.pack("<i", o) for o in offsets)
+    out += b"".join(struct.pack("<i", len(d)) for _, _, _, d in frames)
+    return out + b"".join(d for _, _, _, d in frames) + sound
+
+
+jpeg = seed("jpeg", sorted(os.listdir(os.path.join(seeds, "jpeg")))[0])
+good = anim_entry([(0, 0, 0, jpeg), (1, 4, 4, jpeg), (2, 0, 0, b"")])
+for n in (0, 4, 23, 30, len(good) - 1):
+    put("animation", f"cut_at_{n}.anim", good[:n])
+put("animation", "frames_0.anim", anim_entry([(0, 0, 0, jpeg)], n=0))
+put("animation", "frames_negative.anim", anim_entry([(0, 0, 0, jpeg)], n=-1))
+put("animation", "frames_int_max.anim", anim_entry([(0, 0, 0, jpeg)], n=INT_MAX))
+put("animation", "period_0.anim", anim_entry([(0, 0, 0, jpeg)], period=0))
+put("animation", "period_int_min.anim", anim_entry([(0, 0, 0, jpeg)], period=INT_MIN))
+put("animation", "offset_negative.anim", anim_entry([(0, 0, 0, jpeg)], fake={0: -1}))
+put("animation", "offset_past_end.anim", anim_entry([(0, 0, 0, jpeg)], fake={0: INT_MAX}))
+put("animation", "sound_past_end.anim", anim_entry([(0, 0, 0, jpeg)], sound=b"WADY", sound_size=0xFFFFFFF0))
+put("animation", "sound_not_wady.anim", anim_entry([(0, 0, 0, jpeg)], sound=b"RIFF" + b"\0" * 40))
+put("animation", "frame_not_jpeg.anim", anim_entry([(0, 0, 0, b"not a jpeg at all")]))
+put("animation", "doubled_1x1.anim", anim_entry([(0, 0, 0, jpeg)], width=1, height=1))
+put("animation", "doubled_huge.anim", anim_entry([(0, 0, 0, jpeg)], width=INT_MAX, height=INT_MAX))
+put("animation", "patch_far_away.anim", anim_entry([(0, 0, 0, jpeg), (1, -32768, 32767, jpeg)]))
+put("animation", "odd_kinds.anim", anim_entry([(7, 0, 0, jpeg), (-1, 0, 0, jpeg), (2, 0, 0, b"")]))
+put("animation", "first_frame_patch.anim", anim_entry([(1, 3, 3, jpeg), (1, 9, 9, jpeg)]))
+
+# --- scripts of the effect commands ----------------------------------------
+more_scripts = {
+    "bg_anim_extremes": "*bg_anim -2147483648,A01,A01\n*bg_anim 0,A01,#ZZZZ9\n*bg_anim 2147483647,A01,>0000\n"
+                        "*bg_anim OFS,1,2147483647,-2147483648,2147483647,#9\n*bg_anim END\n*bg_anim RELEASE\n"
+                        "*bg_anim END\n*exitgame\n",
+    "bg_anim_many_frames": "*bg_anim 1" + ",A01" * 40 + ",#" + "0123456789" * 20 + "\n*exitgame\n",
+    "manpu_extremes": "*manpu A01,2,-2147483648,2147483647\n*manpu A01,1,2147483647,-2147483648\n"
+                      "*manpu " + "1," * 40 + "\n*manpu NOPE\n*gra A01 1\n*exitgame\n",
+    "sprmv_extremes": "*sprmv SPR1,2147483647,-2147483648,2147483647\n"
+                      "*sprmv SPR1,1,1,-5,SPR1,-2147483648,0,1,SPR1,0,0,0,SPR1,5,5,3\n"
+                      "*sprmv A,1,1,1,A,1,1,1,A,1,1,1,A,1,1,1,A,1,1,1\n*sprmv init\n*exitgame\n",
+    "efxanim_extremes": "*efxanim A01,-5\n*efxanim A01,2147483647,1\n*efxanim A01,10,-1,99999\n"
+                        "*efxanim " + "A" * 300 + "\n*exitgame\n",
+    "anim_extremes": "*anim NOPE,-2147483648,2147483647,1\n*animq " + "x" * 300 + "\n*exitgame\n",
+}
+for name, text in more_scripts.items():
+    put("script", name + ".txt", text)
 # Saved games: a slot file is 220,738 bytes; these stop short of it.
 header = b"2026/12/10 09:00:00  Chapter 1".ljust(128, b"\0")
 put("slot", "empty.dat", b"")

@@ -11,6 +11,7 @@
 
 #include "archive/archive_index.h"
 #include "core/files.h"
+#include "graphics/animation_entry.h"
 #include "graphics/bmp_reader.h"
 #include "graphics/jpeg_decoder.h"
 #include "graphics/packed_picture.h"
@@ -98,6 +99,16 @@ const struct Reader {
     {"definition", [](Bytes b) { expectCleanRun({.main = "hello\n\\\n*exitgame\n", .config = text(b)}, 4); }},
     {"sprset", [](Bytes b) { expectCleanRun({.main = "*spr #C1\n*exitgame\n", .sprset = text(b)}, 2); }},
     {"script", [](Bytes b) { expectCleanRun({.main = text(b)}, 4); }},
+    {"effect",
+     [](Bytes b) { expectCleanRun({.main = "*effect X\n*effect Y\n*exitgame\n", .effect = text(b)}, 2); }},
+    {"animation",
+     [](Bytes b) {
+         const auto entry = parseAnimationEntry(b, b.size());
+         if (!entry) {
+             EXPECT_EQ(entry.error().find('\n'), std::string::npos);
+         }
+         expectCleanRun({.main = "*anim BAD,0,0,1\n*animq BAD,0,0,1\n*exitgame\n", .animation = text(b)}, 2);
+     }},
     {"slot", slotFile},
 };
 

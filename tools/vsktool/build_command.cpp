@@ -35,6 +35,7 @@
 #include <optional>
 #include <vector>
 
+#include "anim_files.h"
 #include "archive/archive_writer.h"
 #include "archive/archives.h"
 #include "archive/script_source.h"
@@ -72,7 +73,8 @@ constexpr std::string_view kBuildHelp =
     "                    start, or from the frame given in NAME.loop\n"
     "  vk_ogg1/ ... vk_ogg3/ (Ogg Vorbis voices), vk_anim/, vk_anim2/\n"
     "                    every file -> an entry of the archive of that name, bytes\n"
-    "                    unchanged\n"
+    "                    unchanged; in vk_anim*/ a folder of numbered PNG frames\n"
+    "                    becomes an animation entry (see 'vsktool anim')\n"
     "  Entries are named after their files without extension.\n"
     "  anything else     copied unchanged (panic.bmp, movies ...)\n"
     "\n"
@@ -176,10 +178,12 @@ bool prepareArchive(const fs::path& folder, const ArchiveFolder& target, Prepare
     const bool sounds = target.set == ArchiveSet::SoundEffects || target.set == ArchiveSet::WaveSounds ||
                         target.set == ArchiveSet::Music;
     const bool music = target.set == ArchiveSet::Music;
+    // Animation folders may hold folders of frames, each built into an entry.
+    const bool animations = target.set == ArchiveSet::Animations || target.set == ArchiveSet::Animations2;
     for (const fs::path& file : files) {
         // A music piece's loop frame, read with the piece.
         if (music && veskar::upperAscii(file.extension().string()) == ".LOOP") continue;
-        if (!fs::is_regular_file(file, ec))
+        if (!fs::is_regular_file(file, ec) && !(animations && fs::is_directory(file, ec)))
             return failed(file.string() + ": archive folders hold files only");
         if (scripts && veskar::upperAscii(file.extension().string()) != ".TXT")
             return failed(file.string() + ": script folders hold .txt files only");
@@ -197,6 +201,13 @@ bool prepareArchive(const fs::path& folder, const ArchiveFolder& target, Prepare
     std::vector<veskar::ArchiveEntry> entries;
     std::vector<std::string> scriptTexts;
     for (auto& [file, name] : named) {
+        if (animations && fs::is_directory(file, ec)) {
+            auto built = buildAnimation(file, std::nullopt, std::nullopt);
+            if (!built) return failed(built.error());
+            note("building " + file.string() + ": " + built->description);
+            entries.push_back({name, std::move(built->bytes)});
+            continue;
+        }
         auto bytes = veskar::readWholeFile(file);
         if (!bytes) return failed(bytes.error());
         if (scripts) {

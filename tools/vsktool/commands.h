@@ -34,5 +34,7 @@ int runPic(Args args);
 int runSound(Args args);
 // new_command.cpp
 int runNew(Args args);
+// anim_commands.cpp
+int runAnim(Args args);
 
 } // namespace vsktool

@@ -455,6 +455,8 @@ private:
                             " pixels wide: picture and mask halves need an even width");
         for (const auto& label : labelsDefined_) {
             if (usedLabels_.contains({label.script, veskar::upperAscii(trimRight(label.name))})) continue;
+            // The effect definition's sections are named by `effect` commands, not jumped to.
+            if (veskar::upperAscii(label.script->source->file.stem().string()) == "EFFECT") continue;
             add(label.script->source->file, label.line, 1, false,
                 "label '" + utf8(label.name) + "' is never used");
         }
@@ -471,6 +473,12 @@ private:
                 }))
                 continue;
             if (allText.find(picture) != std::string::npos) continue; // named some other way
+            // A numbered frame of an `efxanim` series: BASE_000, BASE_001 ...
+            if (picture.size() > 4 && picture[picture.size() - 4] == '_' &&
+                std::all_of(picture.end() - 3, picture.end(),
+                            [](char ch) { return ch >= '0' && ch <= '9'; }) &&
+                allText.find(picture.substr(0, picture.size() - 4)) != std::string::npos)
+                continue;
             const auto file = sources_.pictureFiles.find(picture);
             const fs::path where = file != sources_.pictureFiles.end() ? file->second : sources_.dataFolder;
             add(where, 0, 0, false, "picture '" + where.stem().string() + "' is never shown");

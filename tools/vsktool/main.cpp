@@ -23,6 +23,7 @@ constexpr Command kCommands[] = {
     {"build", "build a game folder from a source tree", runBuild},
     {"pic", "encode a PNG or BMP into a packed picture or a JPEG, or decode one to PNG", runPic},
     {"sound", "encode a WAV into a WADY sound (one-shot or stream), or decode one to WAV", runSound},
+    {"anim", "build an animation entry from a folder of frames, or list one's frames", runAnim},
 };
 
 void printOverview(std::ostream& out) {
