@@ -107,7 +107,7 @@ void Screens::confirmAnswer(MouseButton button, bool keepBand) {
     }
     engine_.run.CommandsLocked = false;
     engine_.input.UpdateCommandAvailability();
-    // PENDING(quick-button bar): the bar is redrawn here.
+    engine_.quickBar.DrawQuickBar(1);
     if (button != MouseButton::Right && ConfirmYes) {
         engine_.run.ConfirmKind = confirm_kind::kNone;
         if (kind == confirm_kind::kQuickLoad)

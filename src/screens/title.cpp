@@ -17,12 +17,12 @@ void Screens::returnToTitle() {
     engine_.sound.seoff();
     vars.S(reg::kOverlayShown) = 0;
     // PENDING(map): map navigation ends here.
-    // PENDING(input): the scene-replay menu items are hidden and the save and
-    // load items enabled here.
+    // The menus follow: their scene-replay items show only while a replay runs.
+    engine_.input.UpdateCommandAvailability();
 
     run.ConfirmKind = 0;
-    // PENDING(choices): a choice shown in the window is taken off the screen here.
-    run.ChoiceMode = 0;
+    if (run.ChoiceMode == choice_mode::kWindow) engine_.choices.restoreChoiceScreen();
+    engine_.choices.clear();
     engine_.window.CloseMessageWindow();
 
     auto& st = engine_.interp.state();

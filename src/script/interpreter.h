@@ -162,7 +162,7 @@ private:
     void graTag(std::string_view args);
     // The `clrb` tag's layer clear and screen update.
     void clrbTag(std::string_view args);
-    // PENDING(sound): plays a voice and lists it for the page.
+    // Plays a voice and lists it for the page.
     void cvTag(std::string_view name);
 
     State st_;

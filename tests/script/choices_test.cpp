@@ -210,6 +210,17 @@ TEST(Select, KeysMoveThePointerOntoTheBarsAndReturnChooses) {
     EXPECT_EQ(game.V(1), 1);
 }
 
+TEST(Select, ReturningToTheTitleTakesTheBarsOffTheScreen) {
+    ChoiceGame game(kThreeChoices);
+    game.runUntilChoice();
+    const Picture& window = game.rig.host().windowPicture();
+    const Colour bar = window.pixel(400, 245);
+    game.e().screens.returnToTitle();
+    EXPECT_EQ(game.e().run.ChoiceMode, 0);
+    EXPECT_EQ(game.e().choices.state().hoverIndex, 0);
+    EXPECT_NE(window.pixel(400, 245), bar) << "the screen without the bars";
+}
+
 TEST(Select, StopsSkipAndAutoModeWhenThePlayerAsksForIt) {
     for (int breakOnSelect : {0, 1}) {
         SCOPED_TRACE(breakOnSelect);
