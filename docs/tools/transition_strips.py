@@ -160,7 +160,7 @@ def wipe_pattern():
     return [bytes(min(255, (x + y) * 255 // (WIDTH + HEIGHT)) for x in range(WIDTH)) for y in range(HEIGHT)]
 
 
-def write_game(source, mode):
+def write_game(source, mode, pictures):
     data, gra = source / "vk_data", source / "vk_gra"
     data.mkdir(parents=True)
     gra.mkdir()
@@ -168,12 +168,9 @@ def write_game(source, mode):
     (data / "main.txt").write_text(
         f"*wipeset w_rule\n*gra a_first 4\n*sleep 300\n*gra a_second {mode}\n*sleep 3000\n", encoding="utf-8"
     )
-    write_png(gra / "a_first.png", WIDTH, HEIGHT, PICTURES["first"])
-    write_png(gra / "a_second.png", WIDTH, HEIGHT, PICTURES["second"])
-    write_png(gra / "w_rule.png", WIDTH, HEIGHT, PICTURES["rule"], colour_type=0)
-
-
-PICTURES = {}
+    write_png(gra / "a_first.png", WIDTH, HEIGHT, pictures["first"])
+    write_png(gra / "a_second.png", WIDTH, HEIGHT, pictures["second"])
+    write_png(gra / "w_rule.png", WIDTH, HEIGHT, pictures["rule"], colour_type=0)
 
 
 def shrink(rows):
@@ -206,13 +203,14 @@ def main():
     low, _, high = args.modes.partition("-")
     modes = range(int(low), int(high or low) + 1)
 
-    PICTURES.update(first=first_picture(), second=second_picture(), rule=wipe_pattern())
+    pictures = {"first": first_picture(), "second": second_picture(), "rule": wipe_pattern()}
+    expected = {name: shrink(pictures[name]) for name in ("first", "second")}
     args.out.mkdir(parents=True, exist_ok=True)
     with tempfile.TemporaryDirectory() as temp:
         temp = pathlib.Path(temp)
         for mode in modes:
             source, game = temp / f"src{mode}", temp / f"game{mode}"
-            write_game(source, mode)
+            write_game(source, mode, pictures)
             subprocess.run([args.build / "vsktool", "build", source, game], check=True, capture_output=True)
             length = duration(mode)
             times = [START_MS - PASS_MS] + [START_MS + length * k // 4 for k in (1, 2, 3)]
@@ -224,6 +222,11 @@ def main():
             if run.returncode != 0 or run.stderr:
                 sys.exit(f"transition {mode}: veskar said {run.returncode}: {run.stderr.strip()}")
             frames = [shrink(read_png_rgb(temp / f"shot{mode}-{i}.png")[2]) for i in range(len(times))]
+            # The first and last frames must show the pictures whole, or the times above no longer
+            # match the engine's transitions.
+            last = expected["first"] if mode == 0 else expected["second"]
+            if frames[0] != expected["first"] or frames[-1] != last:
+                sys.exit(f"transition {mode}: the frames before and after it are not the two pictures")
             width = len(frames) * (WIDTH // SCALE) + (len(frames) - 1) * GAP
             out = args.out / f"transition{mode:02}.png"
             write_png(out, width, HEIGHT // SCALE, strip(frames))
