@@ -141,7 +141,8 @@ void Scene::DrawComposite(std::string_view name, int x, int y) {
         Picture picture, mask;
         std::string maskName = partName;
         if (!maskName.empty()) maskName[0] = 'M';
-        if (!pictures.LoadPicture(partName, picture) || !pictures.LoadPicture(maskName, mask)) continue;
+        if (!pictures.LoadScriptPicture(partName, picture) || !pictures.LoadScriptPicture(maskName, mask))
+            continue;
         DrawMaskedSprite(pictures.sceneBuffer, picture, clampCoordinate(std::int64_t{x} - baseWidth / 2 + dx),
                          clampCoordinate(std::int64_t{y} + dy), mask);
     }

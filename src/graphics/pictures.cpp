@@ -5,6 +5,7 @@
 #include "archive/archives.h"
 #include "core/diagnostics.h"
 #include "core/files.h"
+#include "core/sjis.h"
 #include "graphics/bmp_reader.h"
 #include "graphics/jpeg_decoder.h"
 #include "graphics/packed_picture.h"
@@ -33,6 +34,17 @@ bool Pictures::LoadPicture(std::string_view name, Picture& target) {
 
 bool Pictures::PictureExists(std::string_view name) const {
     return archives_.FindEntry(search::kPictures, name).has_value();
+}
+
+bool Pictures::LoadScriptPicture(std::string_view name, Picture& target) {
+    if (name.empty() || PictureExists(name)) return LoadPicture(name, target);
+    // A script may name endless different pictures; the set forgets past a
+    // bound rather than grow with them.
+    constexpr std::size_t kRememberedNames = 4096;
+    if (reportedMissing_.size() >= kRememberedNames) reportedMissing_.clear();
+    if (reportedMissing_.insert(upperAscii(name)).second)
+        diagnostics_.scriptError("picture '" + cp932ToUtf8(name) + "' is in no picture archive");
+    return false;
 }
 
 void Pictures::createScreenPictures() {

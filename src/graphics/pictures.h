@@ -4,6 +4,8 @@
 // engine keeps until it ends, and the system pictures loaded at start-up.
 
 #include <array>
+#include <set>
+#include <string>
 #include <string_view>
 
 #include "core/picture.h"
@@ -31,6 +33,9 @@ public:
     bool LoadPicture(std::string_view name, Picture& target);
     // The same lookup without loading.
     bool PictureExists(std::string_view name) const;
+    // LoadPicture for a picture a script names: when no archive holds it,
+    // the author is told once per picture, with the script's line.
+    bool LoadScriptPicture(std::string_view name, Picture& target);
 
     // Start-up: every screen picture at its created size, black.
     void createScreenPictures();
@@ -80,6 +85,8 @@ public:
 private:
     const Archives& archives_;
     Diagnostics& diagnostics_;
+    // Names (a-z upper-cased) already reported as missing.
+    std::set<std::string> reportedMissing_;
 };
 
 } // namespace veskar

@@ -81,7 +81,7 @@ bool Scene::loadBackground(std::string_view name) {
         engine_.pictures.bgPicture.fill(colourFromName(name));
         return true;
     }
-    return engine_.pictures.LoadPicture(name, engine_.pictures.bgPicture);
+    return engine_.pictures.LoadScriptPicture(name, engine_.pictures.bgPicture);
 }
 
 int Scene::SetSprites(std::string_view listText) {
@@ -168,7 +168,7 @@ void Scene::loadIntoSlot(const std::string& name, int slot) {
     if (engine_.definition.TACHI_TYPE == 1) {
         // One file: the picture in the left half, its mask in the right half.
         Picture& scratch = pictures.loadScratch;
-        if (pictures.LoadPicture(name, scratch)) {
+        if (pictures.LoadScriptPicture(name, scratch)) {
             const int half = scratch.width() / 2;
             picture.resize(half, scratch.height());
             mask.resize(half, scratch.height());
@@ -176,8 +176,8 @@ void Scene::loadIntoSlot(const std::string& name, int slot) {
             mask.copyFrom(scratch, half, 0, half, scratch.height(), 0, 0);
         }
     } else {
-        pictures.LoadPicture(name, picture);
-        pictures.LoadPicture(maskName(name), mask);
+        pictures.LoadScriptPicture(name, picture);
+        pictures.LoadScriptPicture(maskName(name), mask);
     }
     // A missing picture still takes the slot: the old pixels stay on show.
     slotNames[static_cast<std::size_t>(slot)] = name;
@@ -186,7 +186,7 @@ void Scene::loadIntoSlot(const std::string& name, int slot) {
 void Scene::rebuild() {
     if (!bgName.empty()) loadBackground(bgName);
     if (engine_.vars.S(reg::kOverlayShown) != 0)
-        engine_.pictures.LoadPicture(overlayName, engine_.pictures.overlayPicture);
+        engine_.pictures.LoadScriptPicture(overlayName, engine_.pictures.overlayPicture);
     SetSprites(spriteList);
 }
 

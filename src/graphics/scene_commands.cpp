@@ -41,7 +41,7 @@ void Scene::pictureCommand(std::string_view argument) {
         bgChanged = true;
         markGalleryPictureSeen(upperAscii(args.name));
         bgName = fitField(args.name, kSceneNameField, "background name", engine_.diagnostics);
-        if (!engine_.pictures.LoadPicture(args.name, engine_.pictures.bgPicture)) return;
+        if (!engine_.pictures.LoadScriptPicture(args.name, engine_.pictures.bgPicture)) return;
         if (holdDisplay && args.mode == 0) return;
         clearSprites();
         engine_.screen.UpdateScreen(args.mode);
@@ -115,7 +115,7 @@ void Scene::ovr(std::string_view argument) {
     if (equalsIgnoreAsciiCase(args.name, "OFF")) {
         engine_.vars.S(reg::kOverlayShown) = 0;
     } else {
-        engine_.pictures.LoadPicture(args.name, engine_.pictures.overlayPicture);
+        engine_.pictures.LoadScriptPicture(args.name, engine_.pictures.overlayPicture);
         engine_.vars.S(reg::kOverlayShown) = 1;
     }
     engine_.screen.UpdateScreen(args.mode);
@@ -123,9 +123,9 @@ void Scene::ovr(std::string_view argument) {
 
 void Scene::partsload(std::string_view argument) {
     const std::size_t comma = argument.find(',');
-    engine_.pictures.LoadPicture(argument.substr(0, comma), engine_.pictures.partsSheet);
+    engine_.pictures.LoadScriptPicture(argument.substr(0, comma), engine_.pictures.partsSheet);
     if (comma != std::string_view::npos) {
-        engine_.pictures.LoadPicture(argument.substr(comma + 1), engine_.pictures.secondPartsSheet);
+        engine_.pictures.LoadScriptPicture(argument.substr(comma + 1), engine_.pictures.secondPartsSheet);
         engine_.vars.S(reg::kSecondParts) = 1;
     } else {
         engine_.vars.S(reg::kSecondParts) = 0;
@@ -169,7 +169,7 @@ void Scene::direct(std::string_view argument) {
     const std::uint32_t start = engine_.clock.tickCount();
     const DirectArgs args = scanDirectArgs(argument);
     Picture& sheet = engine_.pictures.partsSheet;
-    engine_.pictures.LoadPicture(args.name, sheet);
+    engine_.pictures.LoadScriptPicture(args.name, sheet);
     engine_.screen.showAt(sheet, screenCoordinate(args.x, "a direct position", engine_.diagnostics),
                           screenCoordinate(args.y, "a direct position", engine_.diagnostics));
     const auto ms = static_cast<std::uint32_t>(std::clamp(args.ms, 0, kMaxDirectWaitMs));

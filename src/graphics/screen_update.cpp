@@ -150,7 +150,7 @@ void ScreenUpdate::SepiaFade() {
 }
 
 void ScreenUpdate::wipeset(std::string_view name) {
-    engine_.pictures.LoadPicture(name, engine_.pictures.wipeMask);
+    engine_.pictures.LoadScriptPicture(name, engine_.pictures.wipeMask);
 }
 
 void ScreenUpdate::fix() {

@@ -5,6 +5,7 @@
 #include "core/bounded_numbers.h"
 #include "graphics/pictures.h"
 #include "shell/game_definition.h"
+#include "text/text_layout.h"
 
 namespace veskar {
 
@@ -34,6 +35,12 @@ void boundDefinitionGeometry(GameDefinition& d) {
     keepSize(d, d.NP_SZ_Y, kScreenHeight, "NP_SZ_Y");
     keepSize(d, d.CLICK_WAIT_SIZE_X, kScreenWidth, "CLICK_WAIT_SIZE_X");
     keepSize(d, d.CLICK_WAIT_SIZE_Y, kScreenHeight, "CLICK_WAIT_SIZE_Y");
+
+    // Columns and rows of text: the page the engine keeps has this many.
+    keepSize(d, d.MOJI_MAX_X, kPageColumns, "MOJI_MAX_X");
+    keepSize(d, d.MOJI_MAX_Y, kPageRows, "MOJI_MAX_Y");
+    keepSize(d, d.MOJI_MAX2_X, kPageColumns, "MOJI_MAX2_X");
+    keepSize(d, d.MOJI_MAX2_Y, kPageRows, "MOJI_MAX2_Y");
 
     const struct {
         int GameDefinition::*field;

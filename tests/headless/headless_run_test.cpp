@@ -121,6 +121,33 @@ TEST(HeadlessRun, ScriptProblemsNameTheScriptAndLine) {
         EXPECT_NE(result.output.find(line), std::string::npos) << line << result.output;
 }
 
+// A picture no archive holds is named once, at the first line that asks for
+// it, whatever command asks.
+TEST(HeadlessRun, PicturesNoArchiveHoldsAreNamedOnceWithTheLine) {
+    test::FixtureGame game;
+    game.addEntry("vk_gra.vsk", "A01", std::string_view("unused"));
+    game.addScript("main", "*gra a_nowhere 1\n*gra a_nowhere 4\n*bg a_gone 1\n*spr b_lost,1\n*ovr o_none,1\n"
+                           "*partsload p_none,p_two\n*wipeset w_none\n*direct d_none,10,0,0\n*bg a_gone 1\n");
+    const auto dir = game.write();
+    const auto result = runVeskar("--headless " + dir.string() + " --until 3000");
+    EXPECT_EQ(result.exitCode, 0);
+    for (const char* line : {"veskar: main:1: picture 'a_nowhere' is in no picture archive\n",
+                             "veskar: main:3: picture 'a_gone' is in no picture archive\n",
+                             "veskar: main:4: picture 'B_LOST' is in no picture archive\n",
+                             "veskar: main:4: picture 'M_LOST' is in no picture archive\n",
+                             "veskar: main:5: picture 'o_none' is in no picture archive\n",
+                             "veskar: main:6: picture 'p_none' is in no picture archive\n",
+                             "veskar: main:6: picture 'p_two' is in no picture archive\n",
+                             "veskar: main:7: picture 'w_none' is in no picture archive\n",
+                             "veskar: main:8: picture 'd_none' is in no picture archive\n"})
+        EXPECT_NE(result.output.find(line), std::string::npos) << line << result.output;
+    for (const char* name : {"'a_nowhere'", "'a_gone'", "'B_LOST'"}) {
+        const auto first = result.output.find(name);
+        EXPECT_EQ(result.output.find(name, first + 1), std::string::npos) << name << " twice:\n"
+                                                                          << result.output;
+    }
+}
+
 TEST(HeadlessRun, MissingGameDataClosesOnTheFirstPass) {
     test::TempDir dir;
     HeadlessRig rig(dir.path());

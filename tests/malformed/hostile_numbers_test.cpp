@@ -53,6 +53,11 @@ TEST(HostileNumbers, ScriptAndDefinitionExtremesAreHeld) {
         {"TXW_SIZE_X of 1000000000",
          {"hello\n\\\n*exitgame\n", "TXW_SIZE_X:1000000000\nTXW_SIZE_Y:100\nEND\n"},
          "TXW_SIZE_X"},
+        {"text columns and rows past the page",
+         {"hello, a line long enough to wrap more than once\n\\\n*exitgame\n",
+          "TXW_SIZE_X:100\nTXW_SIZE_Y:50\nTX_PITCH_X:13\nTX_PITCH_Y:20\nMOJI_MAX_X:2147483647\n"
+          "MOJI_MAX_Y:-2147483648\nMOJI_MAX2_X:-1\nMOJI_MAX2_Y:1000\nEND\n"},
+         "_config: MOJI_MAX_X 2147483647 is outside 0-100; 100 used"},
         {"a window of 100000 by 100000 pixels (30 GB)",
          {"hello\n\\\n*exitgame\n", "TXW_SIZE_X:100000\nTXW_SIZE_Y:100000\nNP_SZ_X:100000\nNP_SZ_Y:100000\n"
                                     "CLICK_WAIT_SIZE_X:2147483647\nCLICK_WAIT_SIZE_Y:2147483647\nEND\n"},

@@ -91,6 +91,8 @@ TEST(BuildCheck, EachFaultIsReportedWithItsLine) {
          "vk_data/_config.txt:1:6: error: _config: NAME entry 60 is outside 0-59; line ignored"},
         {"vk_data/_config.txt", "TXW_COLOR_R:300\n",
          "vk_data/_config.txt:1:13: error: TXW_COLOR_R 300 is out of range 0-255"},
+        {"vk_data/_config.txt", "MOJI_MAX_Y:99\n",
+         "vk_data/_config.txt:1:12: error: _config: MOJI_MAX_Y 99 is outside 0-20; 20 used"},
         {"vk_data/_config.txt", "TXW_SIZE_X:760\nTXW_SIZE_Y:168\nEND\n",
          "vk_data/_config.txt:3:1: error: the message window needs TX_PITCH_X (a number above 0); without it "
          "the text is drawn in one place"},
