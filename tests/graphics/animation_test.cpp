@@ -36,8 +36,11 @@ AnimationFrameData frame(K kind, const Picture& p, int x = 0, int y = 0) {
 // What the window shows of a JPEG of this colour.
 Colour decodedColour(Colour c) { return DecodeJpeg(EncodeJpeg(solid(16, 16, c)))->pixel(8, 8); }
 
-std::int32_t& i32At(std::vector<std::uint8_t>& bytes, std::size_t at) {
-    return *reinterpret_cast<std::int32_t*>(bytes.data() + at);
+// Writes a little-endian 32-bit field at any offset (the entry's fields need not be aligned).
+void putI32(std::vector<std::uint8_t>& bytes, std::size_t at, std::int32_t value) {
+    const auto v = static_cast<std::uint32_t>(value);
+    for (int i = 0; i < 4; ++i)
+        bytes.at(at + static_cast<std::size_t>(i)) = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
 // --- The entry ----------------------------------------------------------------
@@ -71,16 +74,16 @@ TEST(AnimationEntry, DamagedEntriesAreRefusedSayingWhy) {
     };
     const Case cases[] = {
         {[](auto& b) { b.resize(20); }, "shorter than its 24-byte header"},
-        {[](auto& b) { i32At(b, 0) = 0; }, "frame count 0"},
-        {[](auto& b) { i32At(b, 0) = -5; }, "frame count -5"},
-        {[](auto& b) { i32At(b, 0) = 100000; }, "the arrays of 100000 frames need"},
-        {[](auto& b) { i32At(b, 4) = 0; }, "the period 0 ms"},
-        {[&](auto& b) { i32At(b, offsets) = -1; }, "frame 0: its data"},
-        {[&](auto& b) { i32At(b, sizes) = static_cast<std::int32_t>(b.size()); }, "lies outside the entry"},
-        {[&](auto& b) { i32At(b, offsets) = 0x7FFFFFFF; }, "lies outside the entry"},
+        {[](auto& b) { putI32(b, 0, 0); }, "frame count 0"},
+        {[](auto& b) { putI32(b, 0, -5); }, "frame count -5"},
+        {[](auto& b) { putI32(b, 0, 100000); }, "the arrays of 100000 frames need"},
+        {[](auto& b) { putI32(b, 4, 0); }, "the period 0 ms"},
+        {[&](auto& b) { putI32(b, offsets, -1); }, "frame 0: its data"},
+        {[&](auto& b) { putI32(b, sizes, static_cast<std::int32_t>(b.size())); }, "lies outside the entry"},
+        {[&](auto& b) { putI32(b, offsets, 0x7FFFFFFF); }, "lies outside the entry"},
         {[](auto& b) {
-             i32At(b, 16) = 10;
-             i32At(b, 20) = static_cast<std::int32_t>(b.size() - 4);
+             putI32(b, 16, 10);
+             putI32(b, 20, static_cast<std::int32_t>(b.size() - 4));
          },
          "the sound track"},
     };
@@ -352,7 +355,7 @@ TEST(Animation, ALongSoundTrackIsStreamedFromTheAnimationFile) {
 
 TEST(Animation, ADamagedEntryPlaysNothingAndSaysWhy) {
     auto entry = writeAnimationEntry(50, 16, 16, {frame(K::Full, solid(16, 16, kRed))}, {});
-    i32At(entry, 24 + 6) = 1 << 30; // frame 0's data far outside
+    putI32(entry, 24 + 6, 1 << 30); // frame 0's data far outside
     std::ostringstream said;
     AnimationRig a(entry);
     auto& e = a.engine();
