@@ -1,12 +1,15 @@
 #pragma once
 // Movies on the panel that covers the game view: the script waits (Busy)
 // while one plays; the timer shows its frames and ends it, and a click ends
-// it once its first second has passed.
+// it once its first second has passed. The movie's sound track plays in its
+// own slot as a ring of four quarters that the timer refills, started with
+// the first frame so that both keep one clock.
 
 #include <cstdint>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace veskar {
 
@@ -30,10 +33,19 @@ public:
 
 private:
     void showFrame();
+    void startSound(const std::string& relative);
+    // Refills the quarters the play position has left.
+    void refillSound();
+    void fillQuarter(int quarter);
+    void stopSound();
 
     Engine& engine_;
     std::uint32_t startTick_ = 0;
     std::set<std::string> reported_;
+    bool soundPlaying_ = false;
+    std::size_t quarterBytes_ = 0;
+    int nextQuarter_ = 0;
+    std::vector<std::uint8_t> quarter_;
 };
 
 } // namespace veskar

@@ -4,7 +4,8 @@
 // player's switches and volumes, and the script's sound commands.
 //
 //   slot 0 voices (Ogg Vorbis), 1 effects, 2 looping effects, 3 the music
-//   stream, 4 freed when music starts, 5 animation sounds, 6-7 unused.
+//   stream, 4 freed when music starts, 5 animation sounds, 6 a movie's sound
+//   track, 7 unused.
 
 #include <cstdint>
 #include <set>
@@ -26,7 +27,8 @@ enum SoundSlot : int {
     kLoopSlot = 2,
     kStreamSlot = 3,
     kFreedSlot = 4,
-    kAnimationSlot = 5
+    kAnimationSlot = 5,
+    kMovieSlot = 6
 };
 
 class Sound {

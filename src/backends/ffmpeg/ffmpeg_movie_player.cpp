@@ -3,15 +3,22 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
 
 #include <algorithm>
+#include <cstring>
 
 namespace veskar {
 
 namespace {
 constexpr int kScreenW = 800, kScreenH = 600;
+// Sound tracks at a rate outside this range are resampled to 44.1 kHz; the
+// others keep their rate, so the samples pass through unchanged.
+constexpr int kLowestRate = 8000, kHighestRate = 192000, kResampleRate = 44100;
+// A sound track that starts late is preceded by silence, up to this long.
+constexpr double kLongestLeadIn = 10.0;
 
 std::string avError(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -22,7 +29,7 @@ std::string avError(int code) {
 
 FfmpegMoviePlayer::~FfmpegMoviePlayer() { close(); }
 
-bool FfmpegMoviePlayer::open(const std::filesystem::path& path, std::string& error) {
+bool FfmpegMoviePlayer::open(const std::filesystem::path& path, bool withSound, std::string& error) {
     close();
     int rc = avformat_open_input(&format_, path.string().c_str(), nullptr, nullptr);
     if (rc < 0) {
@@ -44,7 +51,11 @@ bool FfmpegMoviePlayer::open(const std::filesystem::path& path, std::string& err
     }
     AVStream* st = format_->streams[stream_];
     codec_ = avcodec_alloc_context3(decoder);
-    avcodec_parameters_to_context(codec_, st->codecpar);
+    if (!codec_ || avcodec_parameters_to_context(codec_, st->codecpar) < 0) {
+        error = "out of memory";
+        close();
+        return false;
+    }
     codec_->thread_count = 1; // the same frames on every run
     if ((rc = avcodec_open2(codec_, decoder, nullptr)) < 0 || codec_->width <= 0 || codec_->height <= 0) {
         error = rc < 0 ? avError(rc) : "video of no size";
@@ -59,11 +70,17 @@ bool FfmpegMoviePlayer::open(const std::filesystem::path& path, std::string& err
     frame_ = av_frame_alloc();
     next_ = av_frame_alloc();
     packet_ = av_packet_alloc();
+    if (!frame_ || !next_ || !packet_) {
+        error = "out of memory";
+        close();
+        return false;
+    }
     // Scaled to fit 800 x 600 with the shape kept.
     const double scale = std::min(static_cast<double>(kScreenW) / codec_->width,
                                   static_cast<double>(kScreenH) / codec_->height);
     outW_ = std::max(1, static_cast<int>(codec_->width * scale));
     outH_ = std::max(1, static_cast<int>(codec_->height * scale));
+    if (withSound) openSound();
     if (!decodeInto(frame_)) {
         error = "no frame could be decoded";
         close();
@@ -73,9 +90,81 @@ bool FfmpegMoviePlayer::open(const std::filesystem::path& path, std::string& err
     return true;
 }
 
+void FfmpegMoviePlayer::openSound() {
+    const AVCodec* decoder = nullptr;
+    const int found = av_find_best_stream(format_, AVMEDIA_TYPE_AUDIO, -1, stream_, &decoder, 0);
+    if (found == AVERROR_STREAM_NOT_FOUND) return; // a silent movie
+    if (found < 0 || !decoder) {
+        soundProblem_ = "its sound track cannot be decoded";
+        return;
+    }
+    const AVStream* st = format_->streams[found];
+    soundCodec_ = avcodec_alloc_context3(decoder);
+    soundFrame_ = av_frame_alloc();
+    if (!soundCodec_ || !soundFrame_ || avcodec_parameters_to_context(soundCodec_, st->codecpar) < 0) {
+        soundProblem_ = "out of memory";
+        closeSound();
+        return;
+    }
+    soundCodec_->thread_count = 1;
+    int rc = avcodec_open2(soundCodec_, decoder, nullptr);
+    const int channels = soundCodec_->ch_layout.nb_channels;
+    if (rc < 0 || channels <= 0 || soundCodec_->sample_rate <= 0) {
+        soundProblem_ = rc < 0 ? "its sound track cannot be decoded: " + avError(rc)
+                               : "its sound track has no channels or no sample rate";
+        closeSound();
+        return;
+    }
+    // Mono and stereo stay as they are; more channels are mixed down to two.
+    soundOut_.channels = channels == 1 ? 1 : 2;
+    soundOut_.sampleRate = soundCodec_->sample_rate >= kLowestRate && soundCodec_->sample_rate <= kHighestRate
+                               ? soundCodec_->sample_rate
+                               : kResampleRate;
+    AVChannelLayout in{};
+    if (soundCodec_->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
+        av_channel_layout_default(&in, channels);
+    else
+        av_channel_layout_copy(&in, &soundCodec_->ch_layout);
+    AVChannelLayout out{};
+    av_channel_layout_default(&out, soundOut_.channels);
+    rc = swr_alloc_set_opts2(&swr_, &out, AV_SAMPLE_FMT_S16, soundOut_.sampleRate, &in,
+                             soundCodec_->sample_fmt, soundCodec_->sample_rate, 0, nullptr);
+    av_channel_layout_uninit(&in);
+    av_channel_layout_uninit(&out);
+    if (rc < 0 || swr_init(swr_) < 0) {
+        soundProblem_ = "its sound track cannot be converted" + (rc < 0 ? ": " + avError(rc) : std::string());
+        closeSound();
+        return;
+    }
+    soundStream_ = found;
+    // Both tracks run on the file's clock: a sound track that starts after
+    // the pictures starts after them here too.
+    if (st->start_time != AV_NOPTS_VALUE && st->start_time > 0) {
+        const double lead =
+            std::min(kLongestLeadIn, static_cast<double>(st->start_time) * av_q2d(st->time_base));
+        const std::size_t frames = static_cast<std::size_t>(lead * soundOut_.sampleRate);
+        pcm_.assign(frames * static_cast<std::size_t>(soundOut_.frameBytes()), 0);
+    }
+}
+
+void FfmpegMoviePlayer::closeSound() {
+    if (swr_) swr_free(&swr_);
+    if (soundFrame_) av_frame_free(&soundFrame_);
+    if (soundCodec_) avcodec_free_context(&soundCodec_);
+    soundStream_ = -1;
+    soundOut_ = PcmFormat{0, 0, 16};
+    pcm_.clear();
+    pcmRead_ = 0;
+}
+
 void FfmpegMoviePlayer::close() {
+    closeSound();
+    soundProblem_.clear();
     if (sws_) sws_freeContext(sws_);
     sws_ = nullptr;
+    for (AVPacket*& p : videoPackets_)
+        av_packet_free(&p);
+    videoPackets_.clear();
     if (frame_) av_frame_free(&frame_);
     if (next_) av_frame_free(&next_);
     if (packet_) av_packet_free(&packet_);
@@ -83,8 +172,24 @@ void FfmpegMoviePlayer::close() {
     if (format_) avformat_close_input(&format_);
     stream_ = -1;
     duration_ = 0;
-    haveNext_ = ended_ = drainSent_ = false;
+    haveNext_ = ended_ = drainSent_ = fileEnded_ = false;
     shownPts_ = -1;
+}
+
+bool FfmpegMoviePlayer::readPacket() {
+    if (fileEnded_ || !format_) return false;
+    if (av_read_frame(format_, packet_) < 0) {
+        fileEnded_ = true;
+        if (soundCodec_) decodeSound(nullptr);
+        return false;
+    }
+    if (packet_->stream_index == stream_) {
+        if (AVPacket* kept = av_packet_clone(packet_)) videoPackets_.push_back(kept);
+    } else if (packet_->stream_index == soundStream_) {
+        decodeSound(packet_);
+    }
+    av_packet_unref(packet_);
+    return true;
 }
 
 bool FfmpegMoviePlayer::decodeInto(AVFrame* into) {
@@ -92,22 +197,60 @@ bool FfmpegMoviePlayer::decodeInto(AVFrame* into) {
     for (;;) {
         const int rc = avcodec_receive_frame(codec_, into);
         if (rc == 0) return true;
-        if (rc != AVERROR(EAGAIN)) {
+        if (rc != AVERROR(EAGAIN) || drainSent_) {
             ended_ = true;
             return false;
         }
-        if (drainSent_) {
-            ended_ = true;
-            return false;
-        }
-        if (av_read_frame(format_, packet_) < 0) {
+        if (!videoPackets_.empty()) {
+            AVPacket* p = videoPackets_.front();
+            videoPackets_.pop_front();
+            avcodec_send_packet(codec_, p); // a damaged packet just gives no frame
+            av_packet_free(&p);
+        } else if (!readPacket()) {
             avcodec_send_packet(codec_, nullptr);
             drainSent_ = true;
-            continue;
         }
-        if (packet_->stream_index == stream_) avcodec_send_packet(codec_, packet_);
-        av_packet_unref(packet_);
     }
+}
+
+void FfmpegMoviePlayer::decodeSound(const AVPacket* packet) {
+    // A packet the decoder refuses is left out; the track goes on after it.
+    if (avcodec_send_packet(soundCodec_, packet) < 0 && packet) return;
+    while (avcodec_receive_frame(soundCodec_, soundFrame_) == 0) {
+        appendSound(const_cast<const std::uint8_t**>(soundFrame_->extended_data), soundFrame_->nb_samples);
+        av_frame_unref(soundFrame_);
+    }
+    if (!packet) appendSound(nullptr, 0); // what the resampler still holds
+}
+
+void FfmpegMoviePlayer::appendSound(const std::uint8_t** planes, int samples) {
+    const int room = swr_get_out_samples(swr_, samples);
+    if (room <= 0) return;
+    const std::size_t frameBytes = static_cast<std::size_t>(soundOut_.frameBytes());
+    // What was read is dropped before the queue grows.
+    if (pcmRead_ > 0 && pcmRead_ * 2 >= pcm_.size()) {
+        pcm_.erase(pcm_.begin(), pcm_.begin() + static_cast<std::ptrdiff_t>(pcmRead_));
+        pcmRead_ = 0;
+    }
+    const std::size_t start = pcm_.size();
+    pcm_.resize(start + static_cast<std::size_t>(room) * frameBytes);
+    std::uint8_t* out[1] = {pcm_.data() + start};
+    const int made = swr_convert(swr_, out, room, planes, samples);
+    pcm_.resize(start + static_cast<std::size_t>(std::max(made, 0)) * frameBytes);
+}
+
+PcmFormat FfmpegMoviePlayer::soundFormat() const { return soundOut_; }
+
+std::size_t FfmpegMoviePlayer::readSound(std::span<std::uint8_t> out) {
+    if (!soundCodec_) return 0;
+    const std::size_t frameBytes = static_cast<std::size_t>(soundOut_.frameBytes());
+    const std::size_t want = out.size() - out.size() % frameBytes;
+    while (pcm_.size() - pcmRead_ < want && readPacket()) {
+    }
+    const std::size_t n = std::min(want, pcm_.size() - pcmRead_);
+    std::memcpy(out.data(), pcm_.data() + pcmRead_, n);
+    pcmRead_ += n;
+    return n;
 }
 
 double FfmpegMoviePlayer::timeOf(const AVFrame* frame) const {

@@ -1,8 +1,10 @@
 #pragma once
-// Movies decoded with FFmpeg (libavformat, libavcodec, libswscale) on the
-// caller's thread, one frame ahead of the time asked for.
+// Movies decoded with FFmpeg (libavformat, libavcodec, libswscale,
+// libswresample) on the caller's thread: the pictures one frame ahead of the
+// time asked for, the sound track as far ahead as the engine reads it.
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "platform/movie_player.h"
@@ -12,6 +14,7 @@ struct AVCodecContext;
 struct AVFrame;
 struct AVPacket;
 struct SwsContext;
+struct SwrContext;
 
 namespace veskar {
 
@@ -22,14 +25,28 @@ public:
     FfmpegMoviePlayer(const FfmpegMoviePlayer&) = delete;
     FfmpegMoviePlayer& operator=(const FfmpegMoviePlayer&) = delete;
 
-    bool open(const std::filesystem::path& path, std::string& error) override;
+    bool open(const std::filesystem::path& path, bool withSound, std::string& error) override;
     bool playing(std::uint32_t elapsedMs) override;
     bool drawFrame(std::uint32_t elapsedMs, Picture& screen) override;
+    PcmFormat soundFormat() const override;
+    std::string soundProblem() const override { return soundProblem_; }
+    std::size_t readSound(std::span<std::uint8_t> out) override;
     void close() override;
 
 private:
+    // Sets up the sound decoder and converter; on failure the movie stays
+    // silent and `soundProblem_` says why.
+    void openSound();
+    void closeSound();
+    // Reads the next packet of the file: a picture packet waits in a queue
+    // for the picture decoder, a sound packet is decoded at once. False at
+    // the end of the file.
+    bool readPacket();
     // Decodes the next frame into `into`; false at the end.
     bool decodeInto(AVFrame* into);
+    // Decodes one sound packet (none: the rest held in the decoder) into `pcm_`.
+    void decodeSound(const AVPacket* packet);
+    void appendSound(const std::uint8_t** planes, int samples);
     double timeOf(const AVFrame* frame) const; // seconds
     void scaleInto(Picture& screen);
 
@@ -39,15 +56,29 @@ private:
     AVFrame* next_ = nullptr;  // decoded ahead
     bool haveNext_ = false;
     AVPacket* packet_ = nullptr;
+    std::deque<AVPacket*> videoPackets_;
     SwsContext* sws_ = nullptr;
     int stream_ = -1;
     double timeBase_ = 0;
     double duration_ = 0; // seconds
+    bool fileEnded_ = false;
     bool ended_ = false;
     bool drainSent_ = false;
     std::int64_t shownPts_ = -1;
     std::vector<std::uint8_t> rgb_;
     int outW_ = 0, outH_ = 0;
+
+    // The sound track, converted to interleaved 16-bit PCM in `soundOut_`.
+    AVCodecContext* soundCodec_ = nullptr;
+    AVFrame* soundFrame_ = nullptr;
+    SwrContext* swr_ = nullptr;
+    int soundStream_ = -1;
+    PcmFormat soundOut_{0, 0, 16};
+    bool soundStarted_ = false;
+    std::string soundProblem_;
+    // Decoded and not yet read: bytes from `pcmRead_` on.
+    std::vector<std::uint8_t> pcm_;
+    std::size_t pcmRead_ = 0;
 };
 
 } // namespace veskar
