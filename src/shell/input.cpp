@@ -28,12 +28,6 @@ Input::~Input() = default;
 
 void Input::setActivities(Activities* activities) { activities_ = activities ? activities : own_.get(); }
 
-bool Input::takePointerMoved() {
-    const bool moved = pointerMoved_;
-    pointerMoved_ = false;
-    return moved;
-}
-
 bool Input::choiceOnScreen() const { return engine_.run.ChoiceMode != 0; }
 
 void Input::mouseDown(MouseButton button, Point p) {
@@ -199,7 +193,6 @@ void Input::clickInPlay(MouseButton button, Point p) {
 void Input::mouseMove(Point p) {
     auto& run = engine_.run;
     pointer_ = p;
-    pointerMoved_ = true;
     if (run.Busy || run.InEffect) return;
     if (activities_->simpleScreenShown()) {
         activities_->SimpleScreenMouseMove(p);

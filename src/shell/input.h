@@ -55,8 +55,6 @@ public:
 
     // The pointer's last position over the game screen.
     Point pointerPosition() const { return pointer_; }
-    // The pointer moved since the timer last looked (consumed by the timer).
-    bool takePointerMoved();
     bool MenuShown = false;
     const CommandAvailability& availability() const { return allowed_; }
 
@@ -80,7 +78,6 @@ private:
     std::unique_ptr<Activities> own_;
     Activities* activities_;
     Point pointer_;
-    bool pointerMoved_ = false;
     bool inWheel_ = false;
     CommandAvailability allowed_;
     bool pushed_ = false; // the host has been told what the tool strip allows
