@@ -60,7 +60,8 @@ void Interpreter::runStep() {
             flow = dispatchLine();
             while (flow == Flow::Redispatch) {
                 st_.linePos = 0;
-                trace.beginLine(st_.loadedScript, st_.lineStart, line(), true);
+                trace.beginLine(st_.loadedScript, labelIndex.lineNumberAt(st_.lineStart), st_.lineStart,
+                                line(), true);
                 flow = dispatchLine();
             }
         }
@@ -86,7 +87,7 @@ void Interpreter::readLine() {
     st_.lineBuffer[kept] = 0;
     // Past the NUL; a last line without one ends at the script's end.
     st_.readPos = std::min(end + 1, st_.scriptSize);
-    trace.beginLine(st_.loadedScript, st_.lineStart, line());
+    trace.beginLine(st_.loadedScript, labelIndex.lineNumberAt(st_.lineStart), st_.lineStart, line());
 }
 
 Flow Interpreter::dispatchLine() {
@@ -162,10 +163,7 @@ Flow Interpreter::runCommandLine() {
 
 std::string Interpreter::location() const {
     if (st_.loadedScript.empty() || !MainScriptBuffer) return {};
-    const auto end = static_cast<std::size_t>(std::clamp(st_.lineStart, 0, st_.scriptSize));
-    const auto* bytes = MainScriptBuffer->data();
-    const auto line = 1 + std::count(bytes, bytes + end, std::uint8_t{0});
-    return cp932ToUtf8(st_.loadedScript) + ":" + std::to_string(line);
+    return cp932ToUtf8(st_.loadedScript) + ":" + std::to_string(labelIndex.lineNumberAt(st_.lineStart));
 }
 
 void Interpreter::beginClickWait(int kind) {

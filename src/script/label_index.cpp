@@ -43,12 +43,19 @@ void LabelIndex::build(std::span<const std::uint8_t> script) {
     *this = LabelIndex{};
     size_ = static_cast<std::int32_t>(script.size());
     linesByFirstByte_.assign(256, {});
-    for (std::size_t start = 0; start < script.size(); start = lineEnd(script, start) + 1)
+    for (std::size_t start = 0; start < script.size(); start = lineEnd(script, start) + 1) {
         linesByFirstByte_[script[start]].push_back(static_cast<std::int32_t>(start));
+        lineStarts_.push_back(static_cast<std::int32_t>(start));
+    }
 
     const std::string folded = upperAscii({reinterpret_cast<const char*>(script.data()), script.size()});
     indexLabels(script, folded);
     indexBlocks(script, folded);
+}
+
+int LabelIndex::lineNumberAt(std::int32_t offset) const {
+    const auto after = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset);
+    return std::max(1, static_cast<int>(after - lineStarts_.begin()));
 }
 
 void LabelIndex::indexLabels(std::span<const std::uint8_t> script, std::string_view folded) {

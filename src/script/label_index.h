@@ -29,6 +29,8 @@ public:
     std::int32_t findNamedBlockEnd(std::int32_t from, std::string_view name) const;
     // Offset of the first line at or after `from` that begins with "{:" and the name, or -1.
     std::int32_t findNamedBlockStart(std::int32_t from, std::string_view name) const;
+    // The number (from 1) of the line that holds byte `offset`.
+    int lineNumberAt(std::int32_t offset) const;
 
 private:
     // A tree of byte strings: node 0 is the empty string, every other node
@@ -46,6 +48,8 @@ private:
     void indexBlocks(std::span<const std::uint8_t> script, std::string_view folded);
 
     std::int32_t size_ = 0;
+    // Where every line starts, ascending.
+    std::vector<std::int32_t> lineStarts_;
     // Line starts by their first byte, each list ascending.
     std::vector<std::vector<std::int32_t>> linesByFirstByte_;
     // Label names read backwards from the NUL that ends them; the target of

@@ -10,11 +10,13 @@ bool Trace::open(const std::optional<std::filesystem::path>& path) {
     return static_cast<bool>(out_);
 }
 
-void Trace::beginLine(std::string_view script, std::int32_t offset, std::string_view sjisLine,
+void Trace::beginLine(std::string_view script, int lineNumber, std::int32_t offset, std::string_view sjisLine,
                       bool rewritten) {
     if (!enabled()) return;
     flushPending();
     std::string text = cp932ToUtf8(script);
+    text += ':';
+    text += std::to_string(lineNumber);
     text += '@';
     text += std::to_string(offset);
     text += rewritten ? "+: " : ": ";

@@ -2,13 +2,13 @@
 // The script trace: one text line per script line executed, for checking a
 // whole run against what its scripts say.
 //
-//   main@120: *chain sub:top  => #8 1
-//   main@40: !V001=V001+
+//   main:7@120: *chain sub:top  => #8 1
+//   main:3@40: !V001=V001+
 //     ! 無効数式: V001+
 //
-// Script name and byte offset of the line, the line in UTF-8, and for command
-// lines the keyword index and the result. Expression diagnostics follow the
-// line they arose in.
+// Script name, line number (from 1) and byte offset of the line, the line in
+// UTF-8, and for command lines the keyword index and the result. Expression
+// diagnostics follow the line they arose in.
 
 #include <filesystem>
 #include <fstream>
@@ -27,7 +27,7 @@ public:
 
     // A line about to run; written once its outcome is known (endLine) or when
     // the next line begins.
-    void beginLine(std::string_view script, std::int32_t offset, std::string_view sjisLine,
+    void beginLine(std::string_view script, int lineNumber, std::int32_t offset, std::string_view sjisLine,
                    bool rewritten = false);
     // Finishes the pending line; `outcome` (may be empty) is appended after "  => ".
     void endLine(std::string_view outcome = {});

@@ -37,18 +37,18 @@ TEST(Interpreter, TracesEveryLineOfARunInSkipMode) {
         engine.run.ClickWaitKind = 0;
         rig.step();
     }
-    EXPECT_EQ(rig.trace(), "main@0: ;opening\n"
-                           "main@9: *string 3 Mina  => #30 0\n"
-                           "main@24: *go middle  => #3 0\n"
-                           "main@51: {\n"
-                           "main@60: }\n"
-                           "main@62: >Mina\n"
-                           "main@68: Hello[wait 5] there\n"
-                           "main@88: \\\n"
-                           "main@90: *call sub  => #14 1\n"
-                           "sub@0: in sub\n"
-                           "main@100: *nosuchcommand  => unknown command\n"
-                           "main@115: last\n");
+    EXPECT_EQ(rig.trace(), "main:1@0: ;opening\n"
+                           "main:2@9: *string 3 Mina  => #30 0\n"
+                           "main:3@24: *go middle  => #3 0\n"
+                           "main:6@51: {\n"
+                           "main:8@60: }\n"
+                           "main:9@62: >Mina\n"
+                           "main:10@68: Hello[wait 5] there\n"
+                           "main:11@88: \\\n"
+                           "main:12@90: *call sub  => #14 1\n"
+                           "sub:1@0: in sub\n"
+                           "main:13@100: *nosuchcommand  => unknown command\n"
+                           "main:14@115: last\n");
     EXPECT_EQ(engine.interp.state().stringTable[3], "Mina");
     EXPECT_EQ(engine.interp.state().callDepth, 0);
     EXPECT_EQ(engine.interp.state().currentScript, "main");
@@ -189,8 +189,8 @@ TEST(Interpreter, ValueTagAndDiagnosticsInTheTrace) {
     engine.settings.Delay = 1;
     rig.step();
     EXPECT_EQ(std::string(engine.backlog.lineText(0)), "v=42 bad=0");
-    EXPECT_EQ(rig.trace(), "main@0: !V001=42\n"
-                           "main@9: v=[?V001] bad=[?V001 +1]\n"
+    EXPECT_EQ(rig.trace(), "main:1@0: !V001=42\n"
+                           "main:2@9: v=[?V001] bad=[?V001 +1]\n"
                            "  ! 無効数式: V001 +1]\n");
 }
 

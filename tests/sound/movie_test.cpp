@@ -187,7 +187,7 @@ TEST(Movie, PlaysInVirtualTimeAndTheScriptWaitsItsLength) {
     std::ifstream traceFile(dir / "trace");
     const std::string trace((std::istreambuf_iterator<char>(traceFile)), std::istreambuf_iterator<char>());
     EXPECT_NE(run.err.find("movie bad.avi cannot be played"), std::string::npos) << run.err << trace;
-    EXPECT_EQ(trace.find("*sleep 60  => #28 1\nmain@"), trace.find("*sleep 60")) << "the sleep ends the step";
+    EXPECT_EQ(trace.find("*sleep 60  => #28 1\nmain:"), trace.find("*sleep 60")) << "the sleep ends the step";
     EXPECT_EQ(run.err.find("missing.avi"), std::string::npos) << run.err;
 }
 
