@@ -56,7 +56,6 @@ public:
     // The pointer's last position over the game screen.
     Point pointerPosition() const { return pointer_; }
     bool MenuShown = false;
-    const CommandAvailability& availability() const { return allowed_; }
 
 private:
     // Mouse-down steps after the activities that take every click.
