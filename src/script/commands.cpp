@@ -438,8 +438,20 @@ Flow Commands::cgfull(const CommandCall&) {
 
 void Commands::showNameEntry() { NameEntry(engine_).run(); }
 
+// `end` at call depth 0, `exit` and `vend`: a replayed scene returns to the
+// screen that replayed it; in normal play there is nothing to return to.
+void Commands::endSceneReplay() {
+    switch (engine_.run.ReplayOrigin) {
+    case replay_origin::kGallery:
+        break; // PENDING(gallery): EndGalleryReplay
+    case replay_origin::kRecollection:
+        break; // PENDING(recollection): EndRecollectionReplay
+    default:
+        break;
+    }
+}
+
 // --- Operations of subsystems that are not built yet --------------------------
-void Commands::endSceneReplay() {} // PENDING(gallery, recollection)
 void Commands::saveGlobalData() { engine_.saves.saveGlobals(false); }
 void Commands::DrawQuickBar() { engine_.quickBar.DrawQuickBar(1); }
 void Commands::markGallerySeen() {}                         // PENDING(gallery)

@@ -76,6 +76,13 @@ constexpr int kRecollection = 8;
 constexpr int kPageRecall = 9;
 } // namespace screen_mode
 
+// `ReplayOrigin`: who replays the running scene, and where its end returns.
+namespace replay_origin {
+constexpr int kPlay = 0;
+constexpr int kGallery = 1;
+constexpr int kRecollection = 2;
+} // namespace replay_origin
+
 // `ClickWaitKind`: what the script waits a click for.
 namespace click_wait {
 constexpr int kNone = 0;

@@ -4,6 +4,7 @@
 
 #include "shell/engine_activities.h"
 
+#include "script/registers.h"
 #include "shell/engine.h"
 
 namespace veskar {
@@ -53,9 +54,9 @@ void EngineActivities::recollectionMouseMove(Point) {}              // PENDING(r
 void EngineActivities::recollectionMouseUp(Point) {}                // PENDING(recollection)
 void EngineActivities::selectionTreeMouseMove(Point) {}             // PENDING(selection tree)
 
-bool EngineActivities::replayRunning() { return false; } // PENDING(gallery, recollection)
-void EngineActivities::endReplayedScene() {}             // PENDING(recollection)
-void EngineActivities::returnToSceneSelection() {}       // PENDING(gallery)
+bool EngineActivities::replayRunning() { return engine_.run.ReplayOrigin != replay_origin::kPlay; }
+void EngineActivities::endReplayedScene() {}       // PENDING(recollection)
+void EngineActivities::returnToSceneSelection() {} // PENDING(gallery)
 
 void EngineActivities::jumpToPendingTarget() {} // PENDING(map)
 bool EngineActivities::bgAnimActive() { return engine_.bgAnim.bgAnimActive(); }

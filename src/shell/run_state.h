@@ -32,6 +32,7 @@ struct RunState {
     int FullScreenState = 0; // 0 windowed, 1 full screen
     int DeferredMusic = 0;
     bool CommandsLocked = false;
+    int ReplayOrigin = 0; // 0 play, 1 a gallery scene replay runs, 2 a recollection replay
 
     // The player asked to close the window: during an interruptible effect
     // (which then aborts) or by answering OK (the program then ends). Every
