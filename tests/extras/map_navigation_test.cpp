@@ -159,6 +159,7 @@ TEST(MapNavigation, AGameSavedOnTheMapLoadsBackOntoTheMap) {
     EXPECT_EQ(game.V(101), 0);
     game.rig.step();
     EXPECT_EQ(engine.run.ScreenMode, screen_mode::kMap) << "the map line runs again";
+    EXPECT_EQ(game.V(101), 0) << "the game resumes at the map line, not after it";
     EXPECT_FALSE(engine.run.WindowShown);
     EXPECT_EQ(game.V(900), 2);
     EXPECT_TRUE(game.F(801) && game.F(902));
