@@ -16,11 +16,11 @@ constexpr char kDefinitionScript[] = "mapctrl";
 
 // Sheets and their sizes: each picture is held at its size, so every row and
 // column the drawing reads is there.
-constexpr int kDotW = 16, kDotH = 12;         // map_ball: dot | mask
-constexpr int kFlagW = 48, kFlagH = 82;       // map_flag: 12 frames over their masks
+constexpr int kDotW = 16, kDotH = 12;   // map_ball: dot | mask
+constexpr int kFlagW = 48, kFlagH = 82; // map_flag: 12 frames over their masks
 constexpr int kFlagFrames = 12;
-constexpr int kDigitSize = 24;                // map_num: ten digits | masks
-constexpr int kNameW = 155, kNameH = 70;      // a place's name picture
+constexpr int kDigitSize = 24;           // map_num: ten digits | masks
+constexpr int kNameW = 155, kNameH = 70; // a place's name picture
 constexpr Point kNameAt{623, 2};
 constexpr Rect kReturnArea{10, 535, 160, 60};
 constexpr Rect kGaugeA{70, 6, 0, 28};
@@ -223,7 +223,8 @@ void MapNavigation::drawArrow(const SlotPoint& point, int weight) {
     blendPiece(next, point.x, point.y, arrows_, 0, kDotH * point.direction, kDotW, 0, arrowWork_);
     for (int r = 0; r < kDotH; ++r) {
         const int y = point.y + r;
-        CrossFadeRow(arrowWork_.row(r), next.row(y) + 3 * point.x, weight, groupsOf(kDotW), arrowWork_.row(r));
+        CrossFadeRow(arrowWork_.row(r), next.row(y) + 3 * point.x, weight, groupsOf(kDotW),
+                     arrowWork_.row(r));
     }
     engine_.screen.showAt(arrowWork_, point.x, point.y);
 }

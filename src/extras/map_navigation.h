@@ -24,10 +24,10 @@ class Engine;
 struct Point;
 
 namespace map_var {
-constexpr int kGaugeA = 20;       // V020
-constexpr int kGaugeB = 21;       // V021
-constexpr int kResult = 22;       // V022
-constexpr int kCurrentPlace = 900; // V900
+constexpr int kGaugeA = 20;          // V020
+constexpr int kGaugeB = 21;          // V021
+constexpr int kResult = 22;          // V022
+constexpr int kCurrentPlace = 900;   // V900
 constexpr int kRouteTravelled = 800; // F800 + route
 constexpr int kPlaceReached = 900;   // F900 + place
 } // namespace map_var
