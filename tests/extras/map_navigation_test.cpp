@@ -1,10 +1,12 @@
 // The map played in a small game: the first visit of a place calls its
 // script, a later one only moves, the return area leaves the map, exits open
-// by their conditions, and a game saved on the map comes back onto it.
+// by their conditions, and a game saved on the map comes back onto it; and
+// what the map draws of numbers, gauges, flags and dots.
 
 #include <gtest/gtest.h>
 
 #include "core/files.h"
+#include "graphics/packed_picture.h"
 #include "script/registers.h"
 #include "script/script_rig.h"
 #include "sound/sound_rig.h"
@@ -167,6 +169,65 @@ TEST(MapNavigation, AGameSavedOnTheMapLoadsBackOntoTheMap) {
     game.clickAt(kReturn);
     game.stepToMap();
     EXPECT_EQ(game.V(101), 1);
+}
+
+// A sheet whose picture part is `colour` and whose mask part is full.
+std::vector<std::uint8_t> sheet(int w, int h, Colour colour, bool maskRight) {
+    Picture p(maskRight ? 2 * w : w, maskRight ? h : 2 * h);
+    p.fill(makeColour(255, 255, 255));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            p.setPixel(x, y, colour);
+    return *EncodePackedPicture(p);
+}
+
+std::vector<std::uint8_t> solid(int w, int h, Colour colour) {
+    Picture p(w, h);
+    p.fill(colour);
+    return *EncodePackedPicture(p);
+}
+
+TEST(MapDrawing, NumbersGaugesFlagsAndDots) {
+    const Colour dark = makeColour(10, 20, 30), lit = makeColour(200, 210, 220);
+    const Colour digit = makeColour(250, 0, 0), flag = makeColour(0, 250, 0), dot = makeColour(0, 0, 250);
+    ScriptRig rig;
+    rig.script("main", "!V900=1\n!F901=1\n!F801=1\n!V020=1499\n!V021=-42\n*map\n")
+        .script("mapctrl", kMapctrl)
+        .entry("vk_gra.vsk", "map1", solid(800, 600, dark))
+        .entry("vk_gra.vsk", "map2", solid(800, 600, lit))
+        .entry("vk_gra.vsk", "map_num", sheet(24, 240, digit, true))
+        .entry("vk_gra.vsk", "map_flag", sheet(576, 82, flag, false))
+        .entry("vk_gra.vsk", "map_ball", sheet(16, 12, dot, true));
+    Engine& engine = rig.start();
+    for (int i = 0; i < 20 && engine.run.ScreenMode != screen_mode::kMap; ++i)
+        rig.step();
+    ASSERT_EQ(engine.run.ScreenMode, screen_mode::kMap);
+    const Picture& next = engine.pictures.nextScreen;
+    // A full mask lays a piece on at 255/256 of its colour.
+    const auto laid = [](int r, int g, int b) {
+        return makeColour(r * 255 / 256, g * 255 / 256, b * 255 / 256);
+    };
+    const auto at = [&](int x, int y) { return next.pixel(x, y); };
+
+    // 1499 is " 1499": the first of five places stays blank.
+    EXPECT_EQ(at(401 + 12, 8 + 12), dark);
+    for (int i = 1; i < 5; ++i)
+        EXPECT_EQ(at(401 + 25 * i + 12, 8 + 12), laid(250, 0, 0)) << i;
+    // -42 is "  -42": the sign draws nothing, and a gauge below 0 is empty.
+    EXPECT_EQ(at(401 + 25 * 2 + 12, 43 + 12), dark);
+    EXPECT_EQ(at(401 + 25 * 3 + 12, 43 + 12), laid(250, 0, 0));
+    EXPECT_EQ(at(70, 41 + 5), dark);
+    // The gauge: 1499 / 500 = 2 steps of 8 pixels, 28 rows high.
+    EXPECT_EQ(at(70 + 15, 6), lit);
+    EXPECT_EQ(at(70 + 15, 6 + 27), lit);
+    EXPECT_EQ(at(70 + 16, 6), dark);
+    EXPECT_EQ(at(70 + 15, 6 + 28), dark);
+    // Place 1's flag at its corner, and the dots of route 1, travelled.
+    EXPECT_EQ(at(100 + 5, 100 + 5), laid(0, 250, 0));
+    EXPECT_EQ(at(250 + 8, 150 + 6), laid(0, 0, 250));
+    EXPECT_EQ(at(250 + 8, 150 + 12), dark);
+    // What the window shows is nextScreen.
+    EXPECT_EQ(rig.host().windowPicture().pixel(70 + 15, 6), lit);
 }
 
 } // namespace
