@@ -89,6 +89,10 @@ TEST(MapNavigation, FirstVisitCallsThePlaceScriptALaterOneOnlyMoves) {
     EXPECT_EQ(game.V(900), 1);
     EXPECT_EQ(game.V(22), 2) << "the result of the last map is kept";
     EXPECT_EQ(engine.interp.state().callDepth, 0);
+    // What was pointed at belonged to place 2's exits: a second click before
+    // the pointer moves travels nowhere.
+    engine.mouseDown(MouseButton::Left, kPlace1);
+    EXPECT_EQ(game.V(900), 1);
     // The exits are place 1's again: a second visit to place 2 only moves.
     game.clickAt(kPlace2);
     EXPECT_EQ(engine.run.ScreenMode, screen_mode::kMap);
