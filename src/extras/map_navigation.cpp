@@ -220,6 +220,8 @@ void MapNavigation::drawFlags(bool show) {
 
 void MapNavigation::drawArrow(const SlotPoint& point, int weight) {
     const Picture& next = engine_.pictures.nextScreen;
+    // Points keep an arrow on the screen; nextScreen is the map's own picture.
+    if (point.x + kDotW > next.width() || point.y + kDotH > next.height()) return;
     blendPiece(next, point.x, point.y, arrows_, 0, kDotH * point.direction, kDotW, 0, arrowWork_);
     for (int r = 0; r < kDotH; ++r) {
         const int y = point.y + r;
