@@ -47,6 +47,9 @@ void choices(Bytes data);
 // three bytes give; one that passes the checks is loaded and played on.
 void slotFile(Bytes data);
 
+// The map's definition "mapctrl": every place, exit and route within its limits.
+void mapDefinition(Bytes data);
+
 struct Target {
     std::string_view name; // also the folder of its corpus under fuzz/corpus/
     void (*run)(Bytes data);

@@ -131,6 +131,8 @@ bool Saves::loadGame(int slot, bool quiet) {
     run.WindowShown = false;
     engine_.input.StopSkipAndAuto(true);
     run.ChoiceMode = 0;
+    // A map shown now goes; its pictures hold this game's travelled routes.
+    engine_.map.releaseMapPictures();
 
     run.Busy = 1;
     run.ScriptRunning = false;

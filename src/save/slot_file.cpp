@@ -207,6 +207,10 @@ std::vector<std::uint8_t> writeSlotFile(Engine& engine, std::string_view headerT
     if (engine.run.ChoiceMode != 0) {
         const std::int32_t backto = engine.vars.S(reg::kBacktoPoint);
         resume.readPos = backto != 0 ? backto : st.lineStart;
+    } else if (engine.run.ScreenMode == screen_mode::kMap) {
+        // The `map` line shows the map again.
+        resume.readPos = st.lineStart;
+        resume.needLine = true;
     }
     syncSlotFile(s, engine, resume);
     return bytes;

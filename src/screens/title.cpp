@@ -16,7 +16,7 @@ void Screens::returnToTitle() {
     engine_.sound.StopVoice();
     engine_.sound.seoff();
     vars.S(reg::kOverlayShown) = 0;
-    // PENDING(map): map navigation ends here.
+    engine_.map.releaseMapPictures();
     // The menus follow: their scene-replay items show only while a replay runs.
     engine_.input.UpdateCommandAvailability();
 

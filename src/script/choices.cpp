@@ -218,6 +218,17 @@ void Choices::blinkChosenBar() {
     run.Busy = 0;
 }
 
+void Choices::recordChoice(int item) {
+    auto& S = engine_.vars;
+    if (S.S(reg::kRecollectionState) != 1) return;
+    const int at = S.S(reg::kRecollectionStep);
+    if (at < 0 || at >= kMaxRecordedChoices) return;
+    if (recordedChoices.size() <= static_cast<std::size_t>(at))
+        recordedChoices.resize(static_cast<std::size_t>(at) + 1);
+    recordedChoices[static_cast<std::size_t>(at)] = item;
+    S.S(reg::kRecollectionStep) = at + 1;
+}
+
 void Choices::choose(MouseButton) {
     auto& run = engine_.run;
     auto& S = engine_.vars;
@@ -226,15 +237,7 @@ void Choices::choose(MouseButton) {
     if (st_.hoverIndex <= 0 || st_.hoverIndex > st_.choiceCount) return;
 
     playChooseSound();
-    if (S.S(reg::kRecollectionState) == 1) {
-        const int at = S.S(reg::kRecollectionStep);
-        if (at >= 0 && at < kMaxRecordedChoices) {
-            if (recordedChoices.size() <= static_cast<std::size_t>(at))
-                recordedChoices.resize(static_cast<std::size_t>(at) + 1);
-            recordedChoices[static_cast<std::size_t>(at)] = st_.hoverIndex;
-            S.S(reg::kRecollectionStep) = at + 1;
-        }
-    }
+    recordChoice(st_.hoverIndex);
     st_.autoChoice = st_.autoTicks = 0;
 
     if (mode == choice_mode::kWindow) {

@@ -78,6 +78,9 @@ public:
     // replay of the scene takes them again.
     static constexpr int kMaxRecordedChoices = 1000;
     std::vector<int> recordedChoices;
+    // While a recollection scene is recorded (S151 = 1), `item` (1-based) is
+    // added to its choices; the map's destinations count as choices too.
+    void recordChoice(int item);
 
 private:
     // Reads the choice lines after the command into the choice state. For a

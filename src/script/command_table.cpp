@@ -49,7 +49,7 @@ const std::array<CommandRow, kCommandCount> kCommandTable = {{
     {"win_open", 0, kGoOn, &C::winOpen},
     {"title ", 7, kGoOn, &C::title},
     {"backto", 0, kGoOn, &C::backto},
-    {"map", 0, kEnd, &C::accepted},
+    {"map", 0, kEnd, &C::map},
     {"bg_anim", 9, kGoOn, &C::bgAnim},
     {"roll ", 6, kEnd, &C::pendingExtra},
     {"anim", 6, kEnd, &C::anim},

@@ -52,6 +52,12 @@ Flow Commands::save(const CommandCall&) {
     return Flow::EndStep;
 }
 
+Flow Commands::map(const CommandCall&) {
+    engine_.map.startMap();
+    engine_.input.StopSkipAndAuto(false);
+    return Flow::EndStep;
+}
+
 // PENDING(staff rolls, gallery): roll and viewer run their sequences here.
 Flow Commands::pendingExtra(const CommandCall&) {
     engine_.input.StopSkipAndAuto(true);

@@ -27,6 +27,8 @@ public:
     Flow pendingScreen(const CommandCall& call);
     Flow load(const CommandCall& call);
     Flow save(const CommandCall& call);
+    // The map takes the screen until the player leaves it.
+    Flow map(const CommandCall& call);
     // Extras not built yet (roll, viewer): they stop skip and auto mode at once.
     Flow pendingExtra(const CommandCall& call);
 

@@ -43,8 +43,6 @@ bool Engine::namesChanged() const {
 }
 
 void Engine::PBPaint() {
-    // PENDING(map): the map paints itself.
-    if (run.ScreenMode == screen_mode::kMap) return;
     const Picture& shown =
         run.ScreenMode == screen_mode::kWindowHidden ? pictures.sceneBuffer : pictures.nextScreen;
     screen.showAt(shown, 0, 0);

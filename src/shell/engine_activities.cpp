@@ -44,8 +44,8 @@ void EngineActivities::QuickBarLeave() { engine_.quickBar.QuickBarHover({0, 0});
 void EngineActivities::openSaveLoadList(int mode) { engine_.saves.openSaveLoadList(mode); }
 void EngineActivities::quickSave() { engine_.saves.quickSave(); }
 
-void EngineActivities::mapMouseDown(MouseButton, Point) {}          // PENDING(map)
-void EngineActivities::mapMouseMove(Point) {}                       // PENDING(map)
+void EngineActivities::mapMouseDown(MouseButton, Point) { engine_.map.mapClick(); }
+void EngineActivities::mapMouseMove(Point p) { engine_.map.mapHover(p); }
 void EngineActivities::staffRollMouseDown(MouseButton, Point) {}    // PENDING(staff rolls)
 void EngineActivities::galleryMouseDown(MouseButton, Point) {}      // PENDING(gallery)
 void EngineActivities::galleryMouseMove(Point) {}                   // PENDING(gallery)
@@ -58,7 +58,8 @@ bool EngineActivities::replayRunning() { return engine_.run.ReplayOrigin != repl
 void EngineActivities::endReplayedScene() {}       // PENDING(recollection)
 void EngineActivities::returnToSceneSelection() {} // PENDING(gallery)
 
-void EngineActivities::jumpToPendingTarget() {} // PENDING(map)
+// PENDING(map): neither a choice nor the map leaves a target label for the click hook yet.
+void EngineActivities::jumpToPendingTarget() {}
 bool EngineActivities::bgAnimActive() { return engine_.bgAnim.bgAnimActive(); }
 
 } // namespace veskar

@@ -114,11 +114,12 @@ void Engine::runStartupSequence() {
     run.StartPending = true;
 
     objects.ResetObjects();
-    // PENDING(extras): the scene and gallery lists, the selection tree, the
-    // recollection lists and the map.
+    // PENDING(extras): the scene and gallery lists, the selection tree and the
+    // recollection lists.
     scene.reset();
     scene.ReadSpriteSets();
     spriteMoves.init();
+    map.loadMapDefinition();
 }
 
 bool Engine::readDefinition() {

@@ -138,7 +138,7 @@ void MessageWindow::DrawMessageWindow() {
         engine_.quickBar.DrawQuickBar(0);
         engine_.layout.RedrawWindowText();
     }
-    // PENDING(map): the map overlay redraws itself here.
+    // PENDING(map): the overlay S004 asks for over the play screen; nothing draws one yet.
 }
 
 void MessageWindow::ComposeScreenWithWindow() {

@@ -110,6 +110,13 @@ const struct Reader {
          expectCleanRun({.main = "*anim BAD,0,0,1\n*animq BAD,0,0,1\n*exitgame\n", .animation = text(b)}, 2);
      }},
     {"slot", slotFile},
+    {"mapctrl",
+     [](Bytes b) {
+         // The map stays up with every route travelled and every place reached, its
+         // arrows running, until the time runs out; each bad line is said once.
+         const std::string main = "!V900=1\n!F801=1\n!F802=1\n!F899=1\n!F900=1\n!F901=1\n!F929=1\n*map\n";
+         expectCleanRun({.main = main, .mapctrl = text(b)}, 1 + lineCount(text(b)));
+     }},
 };
 
 TEST(MalformedFiles, EveryFileEndsCleanly) {

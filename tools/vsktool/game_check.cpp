@@ -466,6 +466,12 @@ private:
         for (const auto& picture : sources_.pictures) {
             if (named_.contains(picture) || picture.starts_with("SYS_") || picture.starts_with("NP"))
                 continue;
+            // The map's own pictures: the `map` command loads them by these names.
+            static constexpr std::string_view kMapPictures[] = {"MAP1",    "MAP2",     "MAP_BALL",
+                                                                "MAP_ARW", "MAP_FLAG", "MAP_NUM"};
+            if (std::find(std::begin(kMapPictures), std::end(kMapPictures), picture) !=
+                std::end(kMapPictures))
+                continue;
             // The mask of a sprite kept in two files: the sprite's name with M first.
             if (picture.starts_with("M") &&
                 std::any_of(named_.begin(), named_.end(), [&](const std::string& n) {
