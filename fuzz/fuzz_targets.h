@@ -46,6 +46,8 @@ void choices(Bytes data);
 // otherwise the input's bytes laid over a valid file at the offset its first
 // three bytes give; one that passes the checks is loaded and played on.
 void slotFile(Bytes data);
+// The selection tree definition "seltree", read and then shown and pointed at in a tiny game.
+void selectionTree(Bytes data);
 
 struct Target {
     std::string_view name; // also the folder of its corpus under fuzz/corpus/

@@ -110,6 +110,12 @@ const struct Reader {
          expectCleanRun({.main = "*anim BAD,0,0,1\n*animq BAD,0,0,1\n*exitgame\n", .animation = text(b)}, 2);
      }},
     {"slot", slotFile},
+    // Every bit the trees name is set, so that every bar is shown.
+    {"seltree",
+     [](Bytes b) {
+         expectCleanRun({.main = "*calc T0000=1;T0001=1;T0002=1\n*seltree 0\n*exitgame\n", .seltree = text(b)},
+                        10);
+     }},
 };
 
 TEST(MalformedFiles, EveryFileEndsCleanly) {
