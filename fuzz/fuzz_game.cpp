@@ -69,7 +69,8 @@ void FuzzGame::playWith(std::string_view main, std::string_view name, std::strin
     run({{"main", stored(main)}, {std::string(name), stored(definition)}}, *events, virtualMs);
 }
 
-void FuzzGame::run(const std::vector<ArchiveEntry>& scripts, const InputScript& input, std::uint32_t virtualMs) {
+void FuzzGame::run(const std::vector<ArchiveEntry>& scripts, const InputScript& input,
+                   std::uint32_t virtualMs) {
     if (!writeArchive(dir_ / "vk_data.vsk", ArchiveLayout::Script, scripts)) std::abort();
 
     HeadlessOptions options;

@@ -68,8 +68,7 @@ const TreeEntry& SelectionTree::entry(int index) const {
 bool SelectionTree::visible(const TreeEntry& e) const { return engine_.vars.T.test(e.flag); }
 
 void SelectionTree::drawBar(Picture& on, int x, int y, int row, int index, bool highlighted) {
-    const Picture& bar =
-        row == 0 ? (highlighted ? tree1b_ : tree1a_) : (highlighted ? tree2b_ : tree2a_);
+    const Picture& bar = row == 0 ? (highlighted ? tree1b_ : tree1a_) : (highlighted ? tree2b_ : tree2a_);
     DrawHalfMaskedV(on, x, bar, y);
     const int textX = x == kTopBarX ? kTopTextX : kSubTextX;
     engine_.glyphs.DrawTextCentred(entry(index).text, textX, on, highlighted ? kLitText : kPlainText,

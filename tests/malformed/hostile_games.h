@@ -18,11 +18,11 @@ struct HostileRun {
 // Scripts are given as the engine reads them once decoded (Shift-JIS bytes),
 // with LF for the NUL that ends each line.
 struct HostileGame {
-    std::string main;        // the main script
-    std::string config = ""; // _config, none when empty
-    std::string sprset = ""; // _sprset, none when empty
-    std::string effect = ""; // the effect definition, none when empty
-    std::string seltree = "";  // the selection tree definition, none when empty
+    std::string main;         // the main script
+    std::string config = "";  // _config, none when empty
+    std::string sprset = "";  // _sprset, none when empty
+    std::string effect = "";  // the effect definition, none when empty
+    std::string seltree = ""; // the selection tree definition, none when empty
     // An entry BAD in vk_anim.vsk, when not empty.
     std::string animation = "";
     // The whole of vk_gra.vsk, in place of the small pictures, when not empty.

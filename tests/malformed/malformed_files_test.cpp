@@ -113,8 +113,8 @@ const struct Reader {
     // Every bit the trees name is set, so that every bar is shown.
     {"seltree",
      [](Bytes b) {
-         expectCleanRun({.main = "*calc T0000=1;T0001=1;T0002=1\n*seltree 0\n*exitgame\n", .seltree = text(b)},
-                        10);
+         expectCleanRun(
+             {.main = "*calc T0000=1;T0001=1;T0002=1\n*seltree 0\n*exitgame\n", .seltree = text(b)}, 10);
      }},
 };
 

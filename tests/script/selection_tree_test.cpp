@@ -85,7 +85,8 @@ TEST(TreeDefinition, ABadLineIsSkippedAndNamed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        const auto parsed = parseTreeDefinitions(std::string("Title,0,\nGood,1,a\n") + c.line + "\nAfter,2,b\n");
+        const auto parsed =
+            parseTreeDefinitions(std::string("Title,0,\nGood,1,a\n") + c.line + "\nAfter,2,b\n");
         ASSERT_EQ(parsed.problems.size(), 1u);
         EXPECT_NE(parsed.problems[0].find("seltree, line 3: "), std::string::npos) << parsed.problems[0];
         EXPECT_NE(parsed.problems[0].find(c.says), std::string::npos) << parsed.problems[0];
@@ -260,7 +261,8 @@ TEST(SelectionTree, ThePictureShowsTheLitBarAndTheSubLevel) {
     TreeGame game;
     game.runUntilTree();
     const Picture& window = game.rig.host().windowPicture();
-    const Point title{200, 72 + 10}, row1{200, 72 + 41 + 10}, sub0{460, 72 + 41 + 10}, sub1{460, 72 + 82 + 10};
+    const Point title{200, 72 + 10}, row1{200, 72 + 41 + 10}, sub0{460, 72 + 41 + 10},
+        sub1{460, 72 + 82 + 10};
     EXPECT_EQ(barAt(window, title), "tree1a");
     EXPECT_EQ(barAt(window, row1), "tree2a");
     EXPECT_EQ(barAt(window, sub0), "none") << "the panel";

@@ -28,8 +28,7 @@ PANELS = [
 
 
 def panel(top, bottom, rim, seed):
-    """A rounded, half-transparent panel with a rim, a band for the title row
-    and a few stars; the lamp of a lighthouse glows in the lower right."""
+    """A rounded, half-transparent panel with a rim and a few stars."""
     c = dp.Canvas(PANEL_W, PANEL_H, alpha=True)
     box = (0, 0, PANEL_W, PANEL_H)
     body = dp.rounded_rect(2, 2, PANEL_W - 2, PANEL_H - 2, 24)
@@ -39,17 +38,6 @@ def panel(top, bottom, rim, seed):
         x, y = rng.uniform(30, PANEL_W - 30), rng.uniform(20, PANEL_H - 20)
         r = rng.uniform(0.6, 1.4)
         c.shape((x - 3, y - 3, x + 3, y + 3), dp.circle(x, y, r), (255, 250, 230), rng.uniform(0.3, 0.8))
-    # The lamp: a soft glow and its beam towards the upper left.
-    lx, ly = PANEL_W - 70, PANEL_H - 80
-    c.shape((lx - 60, ly - 60, lx + 60, ly + 60), dp.soft_ellipse(lx, ly, 56, 56), (255, 230, 150), 0.35)
-    beam = dp.polygon([(lx, ly - 4), (lx - 260, ly - 150), (lx - 240, ly - 110), (lx, ly + 4)])
-    c.shape((lx - 262, ly - 152, lx + 2, ly + 6), beam, (255, 240, 190), 0.12)
-    c.shape((lx - 8, ly - 8, lx + 8, ly + 8), dp.circle(lx, ly, 6), (255, 246, 210), 0.95)
-    # The tower under it.
-    tower = dp.polygon([(lx - 10, ly + 8), (lx + 10, ly + 8), (lx + 16, PANEL_H - 10), (lx - 16, PANEL_H - 10)])
-    c.shape((lx - 18, ly + 6, lx + 18, PANEL_H - 8), tower, dp.mix(bottom, (0, 0, 0), 0.4), 0.9)
-    # A line under the title row (the title bar stands at y = 61 to 99 of the panel).
-    c.shape((30, 104, PANEL_W - 30, 108), lambda x, y: dp.edge(abs(y - 106) - 0.8), rim, 0.5)
     outer = dp.minus(dp.rounded_rect(2, 2, PANEL_W - 2, PANEL_H - 2, 24),
                      dp.rounded_rect(5, 5, PANEL_W - 5, PANEL_H - 5, 21))
     c.shape(box, outer, rim, 0.9)
@@ -57,18 +45,18 @@ def panel(top, bottom, rim, seed):
 
 
 def bar(title, lit):
-    """A bar with rounded ends; the title's is warm, the entries' cool, and
-    the lit look of each is brighter with a light rim."""
+    """A bar with rounded ends; the title's is warm, the entries' cool. The
+    lit look of each is pale, so that the red of lit text reads on it."""
     c = dp.Canvas(BAR_W, BAR_H, alpha=True)
     box = (0, 0, BAR_W, BAR_H)
     body = dp.rounded_rect(1, 1, BAR_W - 1, BAR_H - 1, 15)
     if title:
-        top, bottom = ((255, 226, 140), (210, 140, 50)) if lit else ((150, 110, 50), (80, 50, 20))
+        top, bottom = ((255, 248, 214), (240, 214, 150)) if lit else ((150, 110, 50), (80, 50, 20))
     else:
-        top, bottom = ((255, 200, 110), (200, 110, 40)) if lit else ((44, 76, 140), (14, 30, 76))
+        top, bottom = ((255, 252, 236), (226, 230, 244)) if lit else ((44, 76, 140), (14, 30, 76))
     c.shape(box, body, lambda x, y: dp.mix(top, bottom, y / BAR_H), 0.92)
     rim = dp.minus(dp.rounded_rect(1, 1, BAR_W - 1, BAR_H - 1, 15), dp.rounded_rect(3, 3, BAR_W - 3, BAR_H - 3, 13))
-    c.shape(box, rim, (255, 250, 225) if lit else (150, 190, 240), 0.95)
+    c.shape(box, rim, (230, 170, 60) if lit else (150, 190, 240), 0.95)
     return c
 
 
