@@ -45,6 +45,7 @@ void selectionTree(Bytes data) {
         check(tree.entries.size() <= static_cast<std::size_t>(kMaxTreeEntries));
         for (const TreeEntry& e : tree.entries) {
             check(e.depth >= 0 && e.depth <= kMaxTreeDepth);
+            check(e.text.size() <= kTreeTextMax);
             check(e.flag >= 0 && e.flag < kTreeFlagBits);
             if (!e.target.empty()) {
                 const TreeTarget target = splitTreeTarget(e.target);

@@ -85,6 +85,8 @@ void SelectionTree::runSeltree(int n) {
     }
     auto& run = engine_.run;
     auto& next = engine_.pictures.nextScreen;
+    // Nothing of an earlier choice (an automatic one above all) outlives it.
+    engine_.choices.clear();
     engine_.window.CloseMessageWindow();
     run.Busy = 1;
     treePicture_ = next;

@@ -106,6 +106,11 @@ TreeDefinitions parseTreeDefinitions(std::string_view text) {
             out.problems.push_back(where(lines.number()) + entry.error() + "; the line is skipped");
             continue;
         }
+        if (entry->text.size() > kTreeTextMax) {
+            entry->text = cutText(entry->text, kTreeTextMax);
+            out.problems.push_back(where(lines.number()) + "the text is longer than " +
+                                   std::to_string(kTreeTextMax) + " bytes; it is cut");
+        }
         tree.entries.push_back(std::move(*entry));
         open = true;
         if (tree.entries.size() == static_cast<std::size_t>(kMaxTreeEntries)) {

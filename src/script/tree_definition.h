@@ -26,9 +26,11 @@ constexpr int kMaxTreeEntries = 500;
 constexpr int kMaxTreeDepth = 9;
 // The bits of bank T, which the entries' numbers index.
 constexpr int kTreeFlagBits = 10000;
+// A bar holds about 20 characters; longer texts are cut to this many bytes.
+constexpr std::size_t kTreeTextMax = 128;
 
 struct TreeEntry {
-    std::string text;   // Shift-JIS
+    std::string text;   // Shift-JIS, at most kTreeTextMax bytes
     int flag = 0;       // a T bit, 0-9999 (the title's is never read and kept as 0)
     std::string target; // empty: the entry opens a sub level
     int depth = 0;      // 0-9
@@ -47,7 +49,8 @@ struct TreeDefinitions {
 
 // Reads the definition text (lines ended by NUL or LF). A line that cannot be
 // an entry — no number, a number outside bank T, a target whose script name
-// cannot be loaded — is skipped and named in `problems`; reading stops at
+// cannot be loaded — is skipped and named in `problems` (so is a text cut
+// short); reading stops at
 // "ALLEND", after the seventh tree, or at the end of the text.
 TreeDefinitions parseTreeDefinitions(std::string_view text);
 

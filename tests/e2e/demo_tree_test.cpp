@@ -36,9 +36,9 @@ TEST(DemoGame, TheChapterMenuPlaysAChosenChapterAndComesBack) {
     const auto inputPath = demo.path() / "tree.input";
     const auto tracePath = demo.path() / "tree.trace";
     std::ofstream(inputPath) << input;
-    const auto run = test::runProgram(VESKAR_EXE, {"--headless", demo.path().string(), "--seed", "0", "--input",
-                                                   inputPath.string(), "--trace", tracePath.string(), "--until",
-                                                   "25000"});
+    const auto run =
+        test::runProgram(VESKAR_EXE, {"--headless", demo.path().string(), "--seed", "0", "--input",
+                                      inputPath.string(), "--trace", tracePath.string(), "--until", "25000"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "") << "the demo's tree definition reads cleanly";
 

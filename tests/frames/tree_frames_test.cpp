@@ -60,11 +60,13 @@ Picture rounded(int w, int h, double radius, Colour top, Colour bottom, Colour r
         for (int x = 0; x < w; ++x) {
             const double d = roundedRectDistance(x + 0.5, y + 0.5, w, h, radius);
             const bool edge = d > -3;
-            p.setPixel(x, y,
-                       edge ? rim
-                            : makeColour(clampByte(channel(top, 0) + (channel(bottom, 0) - channel(top, 0)) * t),
-                                         clampByte(channel(top, 8) + (channel(bottom, 8) - channel(top, 8)) * t),
-                                         clampByte(channel(top, 16) + (channel(bottom, 16) - channel(top, 16)) * t)));
+            p.setPixel(
+                x, y,
+                edge
+                    ? rim
+                    : makeColour(clampByte(channel(top, 0) + (channel(bottom, 0) - channel(top, 0)) * t),
+                                 clampByte(channel(top, 8) + (channel(bottom, 8) - channel(top, 8)) * t),
+                                 clampByte(channel(top, 16) + (channel(bottom, 16) - channel(top, 16)) * t)));
             const int m = clampByte(std::clamp(0.5 - d, 0.0, 1.0) * (edge ? 240 : 255 * opacity));
             p.setPixel(x, h + y, makeColour(m, m, m));
         }
@@ -79,7 +81,8 @@ Picture background() {
         for (int x = 0; x < 800; ++x) {
             const double t = y / 600.0;
             p.setPixel(x, y,
-                       y < 360 ? makeColour(clampByte(200 - 120 * t), clampByte(110 - 40 * t), clampByte(90 + 60 * t))
+                       y < 360 ? makeColour(clampByte(200 - 120 * t), clampByte(110 - 40 * t),
+                                            clampByte(90 + 60 * t))
                                : makeColour(20, clampByte(60 + (x % 40 < 20 ? 10 : 0)), 100));
         }
     return p;
@@ -100,12 +103,14 @@ TEST(TreeFrames, ALitTopBarWithItsSubLevelAndALitSubBar) {
     const Colour rim = makeColour(150, 190, 240), litRim = makeColour(230, 170, 60);
     game.addEntry("vk_gra.vsk", "tree1a",
                   packed(rounded(262, 38, 15, makeColour(150, 110, 50), makeColour(80, 50, 20), rim, 0.92)));
-    game.addEntry("vk_gra.vsk", "tree1b",
-                  packed(rounded(262, 38, 15, makeColour(255, 248, 214), makeColour(240, 214, 150), litRim, 0.92)));
+    game.addEntry(
+        "vk_gra.vsk", "tree1b",
+        packed(rounded(262, 38, 15, makeColour(255, 248, 214), makeColour(240, 214, 150), litRim, 0.92)));
     game.addEntry("vk_gra.vsk", "tree2a",
                   packed(rounded(262, 38, 15, makeColour(44, 76, 140), makeColour(14, 30, 76), rim, 0.92)));
-    game.addEntry("vk_gra.vsk", "tree2b",
-                  packed(rounded(262, 38, 15, makeColour(255, 252, 236), makeColour(226, 230, 244), litRim, 0.92)));
+    game.addEntry(
+        "vk_gra.vsk", "tree2b",
+        packed(rounded(262, 38, 15, makeColour(255, 252, 236), makeColour(226, 230, 244), litRim, 0.92)));
     frames::RunOptions options;
     options.extraArgs = {"--font", kFontFile};
     // First top bar (y 113-153), then the second bar of its sub level (y 154-194).

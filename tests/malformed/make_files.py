@@ -246,6 +246,7 @@ trees = {
     "crlf": "T,0,\r\nA,1,a\r\nEND\r\nALLEND\r\n",
     "many_visible": "T,0,\n" + "A,0,a\n" * 30 + "B,0,\n" + " b,0,x\n" * 30 + "END\n",
     "title_only": "T,0,\nEND\n",
+    "long_text": "T,0,\n" + "\x82\xa0" * 3000 + ",0,a\nEND\n",
     "depth_jumps": "T,0,\nA,0,\n         B,0,b\n  C,0,\n D,0,d\nE,0,\nEND\n",
 }
 for name, text in trees.items():

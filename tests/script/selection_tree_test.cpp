@@ -95,6 +95,10 @@ TEST(TreeDefinition, ABadLineIsSkippedAndNamed) {
         ASSERT_EQ(e.size(), 3u) << "only the bad line is left out";
         EXPECT_EQ(e[2].text, "After");
     }
+    // A text too long for any bar is kept cut, at a whole character.
+    const auto cut = parseTreeDefinitions("Title,0,\nx" + std::string(200, '\x82') + ",1,a\n");
+    ASSERT_EQ(cut.problems.size(), 1u);
+    EXPECT_EQ(cut.trees.at(0).entries.at(1).text, "x" + std::string(126, '\x82'));
 }
 
 TEST(TreeDefinition, TargetsSplitAtTheirFirstColon) {
@@ -417,6 +421,28 @@ TEST(SelectionTree, AGameSavedWhileTheTreeIsShownShowsItAgain) {
     EXPECT_EQ(game.e().run.ChoiceMode, choice_mode::kTree);
     EXPECT_EQ(game.e().interp.state().lineStart, seltreeLine) << "the same seltree line shows it again";
     EXPECT_EQ(game.shown().topRowCount, 4);
+}
+
+// A load takes a click map off the screen without running its timer down;
+// the tree shown next must not fire the click map's automatic choice.
+TEST(SelectionTree, AnEarlierAutomaticChoiceDoesNotFireOnTheTree) {
+    ScriptRig rig;
+    rig.script("main", "*clickmap yard\n{@1\n!V001=9\n}\n:tree\n*seltree 0\n*sleep 100000\n")
+        .script("map", ":yard\n1\ngate,100,100,200,200\n")
+        .script("seltree", kTrees);
+    Engine& e = rig.start();
+    for (int i = 0; i < 5 && e.run.ChoiceMode == 0; ++i)
+        rig.step();
+    ASSERT_EQ(e.run.ChoiceMode, choice_mode::kClickmap);
+    e.run.ChoiceMode = 0; // as loading a game does
+    e.interp.gotoLabel("tree");
+    rig.step();
+    ASSERT_EQ(e.run.ChoiceMode, choice_mode::kTree);
+    for (int tick = 0; tick < 100; ++tick)
+        e.choices.choiceTick();
+    EXPECT_EQ(e.run.ChoiceMode, choice_mode::kTree);
+    rig.step();
+    EXPECT_EQ(e.vars.V(1), 0);
 }
 
 TEST(SelectionTree, TreesThatDoNotExistShowNothing) {
