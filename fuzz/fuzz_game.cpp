@@ -59,10 +59,23 @@ void FuzzGame::play(std::string_view main, std::string_view config, std::string_
     std::vector<ArchiveEntry> scripts{{"main", stored(main)}};
     if (!config.empty()) scripts.push_back({"_config", stored(config)});
     if (!sprset.empty()) scripts.push_back({"_sprset", stored(sprset)});
+    run(scripts, {}, virtualMs);
+}
+
+void FuzzGame::playWith(std::string_view main, std::string_view name, std::string_view definition,
+                        std::string_view input, std::uint32_t virtualMs) {
+    const auto events = parseInputScript(input);
+    if (!events) std::abort();
+    run({{"main", stored(main)}, {std::string(name), stored(definition)}}, *events, virtualMs);
+}
+
+void FuzzGame::run(const std::vector<ArchiveEntry>& scripts, const InputScript& input,
+                   std::uint32_t virtualMs) {
     if (!writeArchive(dir_ / "vk_data.vsk", ArchiveLayout::Script, scripts)) std::abort();
 
     HeadlessOptions options;
     options.until = virtualMs;
+    options.input = input;
     HeadlessHost host(std::move(options));
     IniSettingsStore store(std::nullopt);
     VirtualAudioDevice audio{host.clock()};

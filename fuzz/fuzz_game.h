@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
+#include <vector>
+
+#include "archive/archive_writer.h"
+#include "backends/headless/input_script.h"
 
 namespace veskar::fuzz {
 
@@ -21,8 +25,14 @@ public:
     // `virtualMs`.
     void play(std::string_view main, std::string_view config, std::string_view sprset,
               std::uint32_t virtualMs);
+    // The same with one more definition script `name` and timed input (the
+    // text of a headless input file).
+    void playWith(std::string_view main, std::string_view name, std::string_view definition,
+                  std::string_view input, std::uint32_t virtualMs);
 
 private:
+    void run(const std::vector<ArchiveEntry>& scripts, const InputScript& input, std::uint32_t virtualMs);
+
     std::filesystem::path dir_;
 };
 

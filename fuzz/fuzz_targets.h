@@ -46,6 +46,8 @@ void choices(Bytes data);
 // otherwise the input's bytes laid over a valid file at the offset its first
 // three bytes give; one that passes the checks is loaded and played on.
 void slotFile(Bytes data);
+// The selection tree definition "seltree", read and then shown and pointed at in a tiny game.
+void selectionTree(Bytes data);
 
 // The map's definition "mapctrl": every place, exit and route within its limits.
 void mapDefinition(Bytes data);

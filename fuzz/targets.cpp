@@ -1,11 +1,9 @@
 #include "fuzz_targets.h"
 
-#include <array>
-
 namespace veskar::fuzz {
 
 std::span<const Target> targets() {
-    static constexpr std::array<Target, 15> kTargets{{
+    static constexpr Target kTargets[] = {
         {"archive_index", archiveIndex},
         {"packed_picture", packedPicture},
         {"jpeg", jpegPicture},
@@ -21,7 +19,8 @@ std::span<const Target> targets() {
         {"choices", choices},
         {"slot_file", slotFile},
         {"mapctrl", mapDefinition},
-    }};
+        {"seltree", selectionTree},
+    };
     return kTargets;
 }
 

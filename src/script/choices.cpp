@@ -233,7 +233,14 @@ void Choices::choose(MouseButton) {
     auto& run = engine_.run;
     auto& S = engine_.vars;
     const int mode = run.ChoiceMode;
-    if (mode == choice_mode::kTree) return; // PENDING(selection tree): the tree takes the click
+    if (mode == choice_mode::kTree) {
+        // Every click on the tree sounds; the tree itself decides whether a bar was chosen. It
+        // records nothing for a recollection scene: a replay never shows the tree again to take it.
+        playChooseSound();
+        st_.autoChoice = st_.autoTicks = 0;
+        engine_.tree.treeChoose();
+        return;
+    }
     if (st_.hoverIndex <= 0 || st_.hoverIndex > st_.choiceCount) return;
 
     playChooseSound();

@@ -41,7 +41,7 @@ const std::array<CommandRow, kCommandCount> kCommandTable = {{
     {"bg ", 4, kGoOn, &C::bg},
     {"fix", 0, kGoOn, &C::fix},
     {"sleep ", 7, kEnd, &C::sleep},
-    {"seltree", 9, kEnd, &C::pendingScreen},
+    {"seltree", 9, kEnd, &C::seltree},
     {"string ", 8, kGoOn, &C::string},
     {"direct ", 8, kGoOn, &C::direct},
     {"save", 0, kEnd, &C::save},

@@ -33,9 +33,10 @@ bool Commands::effectCut() const { return engine_.run.SkipActive && engine_.sett
 // ones (special) give the same result when skipped.
 Flow Commands::accepted(const CommandCall& call) { return call.row.result; }
 
-// PENDING(selection tree): seltree opens its screen here.
-Flow Commands::pendingScreen(const CommandCall&) {
+// The selection tree waits for the player as a choice does.
+Flow Commands::seltree(const CommandCall& call) {
     engine_.input.StopSkipAndAuto(false);
+    engine_.tree.runSeltree(readScriptNumber(call.args));
     return Flow::EndStep;
 }
 

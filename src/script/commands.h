@@ -22,9 +22,9 @@ public:
     // --- Handlers, as the command table names them -------------------------
     // Commands of subsystems that are not built yet: accepted, with the row's result.
     Flow accepted(const CommandCall& call);
-    // Screens not built yet (load, seltree, save): they would stop
-    // skip and auto mode and end the step.
-    Flow pendingScreen(const CommandCall& call);
+    // The selection tree; it stops skip and auto mode as the player's setting asks.
+    Flow seltree(const CommandCall& call);
+    // The save/load list; it stops skip and auto mode and ends the step.
     Flow load(const CommandCall& call);
     Flow save(const CommandCall& call);
     // The map takes the screen until the player leaves it.

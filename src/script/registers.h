@@ -63,6 +63,11 @@ constexpr int kRecollectionMark = 153;  // S153: choices a recollection replay h
 constexpr int kStartupCleared = 200;
 } // namespace reg
 
+// The V variables the engine itself reads; scripts set them.
+namespace vreg {
+constexpr int kTreePanel = 22; // V022: which panel (0-5) the selection tree stands on
+} // namespace vreg
+
 // `ScreenMode`: the activity that owns the screen.
 namespace screen_mode {
 constexpr int kPlay = 0;

@@ -30,6 +30,7 @@
 #include "screens/screens.h"
 #include "script/choices.h"
 #include "script/interpreter.h"
+#include "script/selection_tree.h"
 #include "script/variables.h"
 #include "shell/config_screens.h"
 #include "shell/game_definition.h"
@@ -166,6 +167,7 @@ public:
     QuickBar quickBar{*this};
     Input input{*this};
     Choices choices{*this};
+    SelectionTree tree{*this};
     Sound sound{*this};
     Music music{*this};
     Movie movie{*this};

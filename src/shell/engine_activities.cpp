@@ -52,7 +52,7 @@ void EngineActivities::galleryMouseMove(Point) {}                   // PENDING(g
 void EngineActivities::recollectionMouseDown(MouseButton, Point) {} // PENDING(recollection)
 void EngineActivities::recollectionMouseMove(Point) {}              // PENDING(recollection)
 void EngineActivities::recollectionMouseUp(Point) {}                // PENDING(recollection)
-void EngineActivities::selectionTreeMouseMove(Point) {}             // PENDING(selection tree)
+void EngineActivities::selectionTreeMouseMove(Point p) { engine_.tree.treeHover(p); }
 
 bool EngineActivities::replayRunning() { return engine_.run.ReplayOrigin != replay_origin::kPlay; }
 void EngineActivities::endReplayedScene() {}       // PENDING(recollection)

@@ -64,6 +64,8 @@ private:
     void clickInPlay(MouseButton button, Point p);
     void keyDownInPlay(int key);
     void moveChoicePointer(int key);
+    // The arrow keys on the selection tree.
+    void moveTreePointer(int key);
     void chooseContextItem(ContextItem item);
     void chooseToolItem(ToolItem item);
     void toggleAutoBySpace();

@@ -25,6 +25,10 @@ void Input::keyDown(int key) {
     if (run.ConfirmKind != 0 || run.BacklogOpen || run.InEffect || run.Busy) return;
     // The in-game configuration screen takes the mouse only.
     if (activities_->simpleScreenShown()) return;
+    if (run.ChoiceMode == choice_mode::kTree && key >= keys::Left && key <= keys::Down) {
+        moveTreePointer(key);
+        return;
+    }
     if (run.ChoiceMode != choice_mode::kNone && (key == keys::Up || key == keys::Down)) {
         moveChoicePointer(key);
         return;
@@ -98,6 +102,15 @@ void Input::moveChoicePointer(int key) {
     engine_.host.setCursorPosition(target);
     // The highlight follows at once, also where the platform cannot move the pointer.
     mouseMove(target);
+}
+
+// The arrows walk the tree's bars: Up and Down along a column, Right into the
+// open sub level, Left back to the bar that opened it.
+void Input::moveTreePointer(int key) {
+    const auto target = engine_.tree.pointerForKey(key, pointer_);
+    if (!target) return;
+    engine_.host.setCursorPosition(*target);
+    mouseMove(*target);
 }
 
 void Input::keyUp(int key) {

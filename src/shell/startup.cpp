@@ -114,8 +114,8 @@ void Engine::runStartupSequence() {
     run.StartPending = true;
 
     objects.ResetObjects();
-    // PENDING(extras): the scene and gallery lists, the selection tree and the
-    // recollection lists.
+    // PENDING(extras): the scene and gallery lists and the recollection lists.
+    tree.loadTrees();
     scene.reset();
     scene.ReadSpriteSets();
     spriteMoves.init();

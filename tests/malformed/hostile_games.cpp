@@ -36,6 +36,7 @@ HostileRun playHostile(const HostileGame& game, std::uint32_t until) {
     if (!game.sprset.empty()) fixture.addEntry("vk_data.vsk", "_sprset", storedScript(game.sprset));
     if (!game.effect.empty()) fixture.addEntry("vk_data.vsk", "effect", storedScript(game.effect));
     if (!game.mapctrl.empty()) fixture.addEntry("vk_data.vsk", "mapctrl", storedScript(game.mapctrl));
+    if (!game.seltree.empty()) fixture.addEntry("vk_data.vsk", "seltree", storedScript(game.seltree));
     if (!game.animation.empty()) fixture.addEntry("vk_anim.vsk", "BAD", game.animation);
     if (!game.graphicsArchive.empty()) {
         fixture.addFile("vk_gra.vsk", game.graphicsArchive);

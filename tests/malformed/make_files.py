@@ -10,6 +10,7 @@ Folders name what reads the files:
   sprset/          composite sprite definitions (_sprset), played in a tiny game
   script/          main scripts, played in a tiny game (LF ends a line; bytes as stored)
   effect/          effect definitions, sections X and Y played in a tiny game
+  seltree/         selection tree definitions, tree 0 shown in a tiny game
   animation/       animation entries, played plainly and doubled in a tiny game
   slot/            saved games (save/saveNN.dat) cut short or of another kind; the tests of
                    tests/save/ damage whole files field by field
@@ -229,6 +230,27 @@ effects = {
 }
 for name, text in effects.items():
     put("effect", name + ".txt", text)
+
+
+# --- selection tree definitions -------------------------------------------
+trees = {
+    "bad_numbers": "T,x,\nA,,a\nB\nC,10000,c\nD,-5,d\nE,99999999999,e\nF,2147483648,f\nEND\n",
+    "deep_blanks": "T,0,\n" + " " * 50 + "A,1,a\n" + " " * 9 + "B,1,\n" + " " * 3 + "C,1,c\nEND\n",
+    "no_end": "T,0,\nA,1,\n B,1,b",
+    "too_many_trees": "T,0,\nEND\n" * 9 + "ALLEND\n",
+    "overfull_tree": "T,0,\n" + "A,0,a\n" * 700 + "END\n",
+    "bad_targets": "T,0,\nA,1,:label\nB,1,a_script_name_much_too_long_to_be_called:x\nC,1,c:\nEND\n",
+    "only_ends": "END\nEND\nend\nALLEND\n",
+    "split_characters": "\x82,\x82,\x82\n\x82\xa0,1,\x82\n\x81,\x81,1\nEND\n",
+    "empty_fields": ",,\n,0,\n,1,\n,2,,\nEND\n",
+    "crlf": "T,0,\r\nA,1,a\r\nEND\r\nALLEND\r\n",
+    "many_visible": "T,0,\n" + "A,0,a\n" * 30 + "B,0,\n" + " b,0,x\n" * 30 + "END\n",
+    "title_only": "T,0,\nEND\n",
+    "long_text": "T,0,\n" + "\x82\xa0" * 3000 + ",0,a\nEND\n",
+    "depth_jumps": "T,0,\nA,0,\n         B,0,b\n  C,0,\n D,0,d\nE,0,\nEND\n",
+}
+for name, text in trees.items():
+    put("seltree", name + ".txt", text)
 
 
 # --- animation entries -----------------------------------------------------

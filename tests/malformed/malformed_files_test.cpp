@@ -117,6 +117,12 @@ const struct Reader {
          const std::string main = "!V900=1\n!F801=1\n!F802=1\n!F899=1\n!F900=1\n!F901=1\n!F929=1\n*map\n";
          expectCleanRun({.main = main, .mapctrl = text(b)}, 1 + lineCount(text(b)));
      }},
+    // Every bit the trees name is set, so that every bar is shown.
+    {"seltree",
+     [](Bytes b) {
+         expectCleanRun(
+             {.main = "*calc T0000=1;T0001=1;T0002=1\n*seltree 0\n*exitgame\n", .seltree = text(b)}, 10);
+     }},
 };
 
 TEST(MalformedFiles, EveryFileEndsCleanly) {
