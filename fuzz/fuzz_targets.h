@@ -47,6 +47,10 @@ void choices(Bytes data);
 // three bytes give; one that passes the checks is loaded and played on.
 void slotFile(Bytes data);
 
+// The closing sequences' definitions: the bytes as a roll definition, the
+// staff list "sroll" and the end roll "endroll".
+void rollDefinitions(Bytes data);
+
 struct Target {
     std::string_view name; // also the folder of its corpus under fuzz/corpus/
     void (*run)(Bytes data);

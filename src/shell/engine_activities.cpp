@@ -44,9 +44,10 @@ void EngineActivities::QuickBarLeave() { engine_.quickBar.QuickBarHover({0, 0});
 void EngineActivities::openSaveLoadList(int mode) { engine_.saves.openSaveLoadList(mode); }
 void EngineActivities::quickSave() { engine_.saves.quickSave(); }
 
-void EngineActivities::mapMouseDown(MouseButton, Point) {}          // PENDING(map)
-void EngineActivities::mapMouseMove(Point) {}                       // PENDING(map)
-void EngineActivities::staffRollMouseDown(MouseButton, Point) {}    // PENDING(staff rolls)
+void EngineActivities::mapMouseDown(MouseButton, Point) {} // PENDING(map)
+void EngineActivities::mapMouseMove(Point) {}              // PENDING(map)
+// Any button: the staff scroll ends early once the game has been cleared.
+void EngineActivities::staffRollMouseDown(MouseButton, Point) { engine_.rolls.StopStaffScroll(false); }
 void EngineActivities::galleryMouseDown(MouseButton, Point) {}      // PENDING(gallery)
 void EngineActivities::galleryMouseMove(Point) {}                   // PENDING(gallery)
 void EngineActivities::recollectionMouseDown(MouseButton, Point) {} // PENDING(recollection)

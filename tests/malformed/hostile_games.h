@@ -22,6 +22,10 @@ struct HostileGame {
     std::string config = ""; // _config, none when empty
     std::string sprset = ""; // _sprset, none when empty
     std::string effect = ""; // the effect definition, none when empty
+    // The closing sequences' definitions R1, sroll and endroll, none when empty.
+    std::string roll = "";
+    std::string sroll = "";
+    std::string endroll = "";
     // An entry BAD in vk_anim.vsk, when not empty.
     std::string animation = "";
     // The whole of vk_gra.vsk, in place of the small pictures, when not empty.

@@ -110,6 +110,9 @@ const struct Reader {
          expectCleanRun({.main = "*anim BAD,0,0,1\n*animq BAD,0,0,1\n*exitgame\n", .animation = text(b)}, 2);
      }},
     {"slot", slotFile},
+    {"roll", [](Bytes b) { expectCleanRun({.main = "*roll R1\n*exitgame\n", .roll = text(b)}, 4); }},
+    {"sroll", [](Bytes b) { expectCleanRun({.main = "*sroll\n*exitgame\n", .sroll = text(b)}, 2); }},
+    {"endroll", [](Bytes b) { expectCleanRun({.main = "*special 5\n*exitgame\n", .endroll = text(b)}, 2); }},
 };
 
 TEST(MalformedFiles, EveryFileEndsCleanly) {
