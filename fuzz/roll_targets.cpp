@@ -50,7 +50,8 @@ void rollDefinitions(Bytes data) {
         return;
     }
     checkMessages(end->problems);
-    if (end->period < 1 || end->period > kMaxEndRollPeriod || end->credits.size() > kMaxCreditLines) std::abort();
+    if (end->period < 1 || end->period > kMaxEndRollPeriod || end->credits.size() > kMaxCreditLines)
+        std::abort();
     for (const auto& line : end->credits)
         if (line.size() > kMaxCreditBytes) std::abort();
 }

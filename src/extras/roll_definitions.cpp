@@ -126,8 +126,8 @@ private:
             ++end;
         if (end == 0) return problem(step.line, "GRA needs a picture name on its own line");
         if (end > static_cast<std::size_t>(kMaxPictureNameLength))
-            return problem(step.line, "GRA picture name longer than " + std::to_string(kMaxPictureNameLength) +
-                                          " characters");
+            return problem(step.line, "GRA picture name longer than " +
+                                          std::to_string(kMaxPictureNameLength) + " characters");
         step.kind = RollStep::Kind::Picture;
         step.text = upperAscii(arg.substr(0, end));
         step.number = 1;

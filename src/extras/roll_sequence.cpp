@@ -138,7 +138,8 @@ void StaffRolls::showRollPicture(const std::string& name, int mode) {
             CrossFadeScreen(pictures.sceneBuffer, pictures.nextScreen, v, pictures.fxBuffer);
             engine_.screen.show(pictures.fxBuffer);
             if (RollCancel || engine_.run.QuitRequested) return;
-            v += step * static_cast<int>(std::min<std::uint32_t>(engine_.frameTimer.FrameTimerWait(kFadePeriod), 64));
+            v += step * static_cast<int>(
+                            std::min<std::uint32_t>(engine_.frameTimer.FrameTimerWait(kFadePeriod), 64));
         }
     }
     pictures.nextScreen = pictures.sceneBuffer;

@@ -88,7 +88,8 @@ void StaffRolls::shakeWindow() {
     Host& host = engine_.host;
     const Point origin = host.windowPosition();
     for (int c = 20; c >= 2 && !engine_.run.closeRequested(); c -= 2) {
-        host.setWindowPosition({origin.x, (c & 2) != 0 ? origin.y + kShakeDistance : origin.y - kShakeDistance});
+        host.setWindowPosition(
+            {origin.x, (c & 2) != 0 ? origin.y + kShakeDistance : origin.y - kShakeDistance});
         host.processMessages();
         engine_.clock.sleep(kShakeSleep);
     }

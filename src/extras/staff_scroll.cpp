@@ -38,7 +38,8 @@ void StaffRolls::StaffScroll() {
     const int lines = static_cast<int>(list.lines.size());
     Picture strip(kStaffStripWidth, kStaffRowPitch * lines);
     if (engine_.fonts != nullptr) {
-        const PlainTextStyle style{sjisText("ＭＳ ゴシック"), kStaffTextHeight, false, makeColour(255, 255, 255)};
+        const PlainTextStyle style{sjisText("ＭＳ ゴシック"), kStaffTextHeight, false,
+                                   makeColour(255, 255, 255)};
         for (int i = 0; i < lines; ++i)
             drawPlainText(*engine_.fonts, style, list.lines[static_cast<std::size_t>(i)], strip, 0,
                           kStaffRowPitch * i);

@@ -46,7 +46,7 @@ TEST(RollDefinition, CenterLettersLaterOnesWin) {
         int align;
         bool vcentre;
     } cases[] = {
-        {"*CENTER XY", 1, true}, {"*CENTER", 0, false},  {"*CENTER R", 2, false},
+        {"*CENTER XY", 1, true},  {"*CENTER", 0, false},     {"*CENTER R", 2, false},
         {"*CENTER xR", 2, false}, {"*CENTER RX y", 1, true},
     };
     for (const auto& c : cases) {
@@ -62,8 +62,11 @@ TEST(RollDefinition, GraModesAndDefaults) {
         const char* line;
         const char* name;
         int mode;
-    } cases[] = {{"*GRA BG01", "BG01", 1}, {"*GRA bg01,2", "BG01", 2}, {"*GRA BG01,0", "BG01", 0},
-                 {"*GRA BG01 ,2", "BG01", 1}, {"*GRA BG01\t", "BG01", 1}};
+    } cases[] = {{"*GRA BG01", "BG01", 1},
+                 {"*GRA bg01,2", "BG01", 2},
+                 {"*GRA BG01,0", "BG01", 0},
+                 {"*GRA BG01 ,2", "BG01", 1},
+                 {"*GRA BG01\t", "BG01", 1}};
     for (const auto& c : cases) {
         const auto d = parseRollDefinition("R", c.line);
         ASSERT_EQ(d.steps.size(), 1u) << c.line;

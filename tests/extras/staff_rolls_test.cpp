@@ -18,6 +18,7 @@
 #include "backends/headless/virtual_audio_device.h"
 #include "graphics/packed_picture.h"
 #include "platform/font_source.h"
+#include "script/command_table.h"
 #include "script/registers.h"
 #include "shell/engine.h"
 #include "support/fixture_game.h"
@@ -313,7 +314,8 @@ TEST(StaffScroll, ScrollsToItsEndAndTakesAClickOnlyAfterAClear) {
         rig.host.hook = [&](std::uint32_t now) {
             EXPECT_EQ(rig.engine->run.ScreenMode, screen_mode::kStaffRoll);
             EXPECT_TRUE(rig.engine->run.CommandsLocked);
-            if (now >= start + 3000 && now < start + 3040) rig.engine->mouseDown(MouseButton::Left, {400, 300});
+            if (now >= start + 3000 && now < start + 3040)
+                rig.engine->mouseDown(MouseButton::Left, {400, 300});
         };
         const auto took = rig.timed([&] { rig.engine->rolls.StaffScroll(); });
         const Picture& window = rig.host.windowPicture();
@@ -355,8 +357,16 @@ TEST(EndRoll, ColumnHasSoftEdgesAndBlackPastTheCredits) {
     StaffRolls::ComposeEndRollColumn(credits, 0, column);
     ASSERT_EQ(column.width(), 256);
     ASSERT_EQ(column.height(), 600);
-    for (const auto& [row, level] : {std::pair{0, 0}, {1, 2}, {10, 20}, {127, 254}, {128, 255}, {300, 255},
-                                     {471, 255}, {472, 254}, {589, 20}, {599, 0}})
+    for (const auto& [row, level] : {std::pair{0, 0},
+                                     {1, 2},
+                                     {10, 20},
+                                     {127, 254},
+                                     {128, 255},
+                                     {300, 255},
+                                     {471, 255},
+                                     {472, 254},
+                                     {589, 20},
+                                     {599, 0}})
         EXPECT_EQ(column.pixel(100, row), makeColour(level, level, level)) << row;
     // 1000 rows from the end only 280 rows of credits are left.
     StaffRolls::ComposeEndRollColumn(credits, credits.height() - 280, column);
@@ -404,7 +414,7 @@ TEST(SpecialSequences, BandsDarkenOutsideTheRows) {
         int top, bottom; // rows left alone: top ... bottom - 1
         int c;
     } cases[] = {
-        {"2 100,500,8", 100, 500, 8}, {"2,0,600,0", 0, 600, 0}, {"2 100,500,0", 100, 500, 0},
+        {"2 100,500,8", 100, 500, 8},   {"2,0,600,0", 0, 600, 0},    {"2 100,500,0", 100, 500, 0},
         {"2 100,500,32", 100, 500, 32}, {"2 -50,9000,0", 0, 600, 0}, {"2 700,-3,0", 600, 600, 0},
     };
     for (const auto& c : cases) {
@@ -461,6 +471,90 @@ TEST(SpecialSequences, FlashAndShakeEndWhereTheyBegan) {
     EXPECT_EQ(positions[positions.size() - 10], (Point{100, 220})); // c = 18: bit 1 set
     EXPECT_EQ(positions.back(), (Point{100, 200}));
     EXPECT_EQ(rig.timed([&] { rig.engine->rolls.RunSpecial("9"); }), 0u);
+}
+
+// --- through the commands ---------------------------------------------------
+
+constexpr const char* kEndRoll = "10\n*\nCREDIT\n\nMORE\n*\n"; // (3 x 32 + 600) / 2 frames of 10 ms
+
+// "special" is cut in skip mode when the player cuts effects; "roll" ends skip
+// mode and plays; "sroll" plays whatever the mode.
+TEST(ClosingCommands, SkipModeCutsOnlyTheSpecialSequences) {
+    const struct {
+        const char* keyword;
+        const char* line;
+        bool skip;
+        int efxCut;
+        std::uint32_t ms;
+        bool skipAfter;
+    } cases[] = {
+        {"special ", "*special 5", true, 1, 0, true},      {"special ", "*special 5", true, 0, 3480, true},
+        {"special ", "*special 5", false, 1, 3480, false}, {"special ", "*special 0", true, 1, 0, true},
+        {"roll ", "*roll R1", true, 1, 2000, false},       {"sroll", "*sroll", true, 1, 48 * 30, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.line) + (c.skip ? " skipping" : "") + " EFX_CUT " +
+                     std::to_string(c.efxCut));
+        RollRig rig([](test::FixtureGame& g) {
+            g.addScript("endroll", kEndRoll);
+            g.addScript("R1", "*RESET\n*WAIT 20\n");
+            g.addScript("sroll", staffLines(12));
+        });
+        auto& e = *rig.engine;
+        e.run.SkipActive = c.skip;
+        e.settings.EFX_CUT = c.efxCut;
+        Flow result = Flow::GoOn;
+        const auto took =
+            rig.timed([&] { result = e.interp.commands.runCommand(*commandNumber(c.keyword), c.line); });
+        EXPECT_NEAR(static_cast<double>(took), c.ms, 20);
+        EXPECT_EQ(result, Flow::EndStep);
+        EXPECT_EQ(e.run.SkipActive, c.skipAfter);
+    }
+}
+
+// Closing the window during the end roll ends it at once and asks whether to
+// quit; a click only waits for the credits' end.
+TEST(ClosingCommands, CloseDuringTheEndRollEndsItAndAsks) {
+    const struct {
+        const char* what;
+        MessageAnswer answer;
+        bool click;
+        std::uint32_t ms;
+        int questions;
+        bool quit;
+    } cases[] = {
+        {"close, OK", MessageAnswer::Ok, false, 1000, 1, true},
+        {"close, Cancel", MessageAnswer::Cancel, false, 1000, 1, false},
+        {"click", MessageAnswer::Ok, true, 3480, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RollRig rig([](test::FixtureGame& g) { g.addScript("endroll", kEndRoll); });
+        auto& e = *rig.engine;
+        rig.host.answer = c.answer;
+        const std::uint32_t start = rig.now();
+        bool done = false;
+        rig.host.hook = [&](std::uint32_t now) {
+            if (done || now < start + 1000) return;
+            done = true;
+            EXPECT_TRUE(e.run.Busy);
+            EXPECT_TRUE(e.run.CommandsLocked);
+            if (c.click)
+                e.mouseDown(MouseButton::Right, {400, 300});
+            else
+                EXPECT_FALSE(e.FormCloseQuery());
+        };
+        const auto took =
+            rig.timed([&] { e.interp.commands.runCommand(*commandNumber("special "), "*special 5"); });
+        EXPECT_NEAR(static_cast<double>(took), c.ms, 20);
+        EXPECT_EQ(rig.host.questions, c.questions);
+        EXPECT_EQ(e.run.QuitRequested, c.quit);
+        EXPECT_EQ(e.run.EffectInterrupt, 0);
+        EXPECT_FALSE(e.run.Busy);
+        EXPECT_FALSE(e.run.InEffect);
+        EXPECT_FALSE(e.run.CommandsLocked);
+        EXPECT_EQ(rig.host.menusShown(), 0);
+    }
 }
 
 } // namespace

@@ -38,13 +38,15 @@ TEST(RollFrames, CaptionMidFadeAndEndRollMidScroll) {
     game.addScript("main", "@roll R1\n@bg P2 1\n@special 5\n@sleep 30000\n");
     game.addScript("R1", "*GRA P1,0\n*WIN 100,400,700,560\n*CENTER X\n灯台の灯は\n今夜も海を照らす\n"
                          "*PUT 1\n*RESET\n*WAIT 20\n*ERA 1\n");
-    game.addScript("endroll", "20\nA,1\n*\n　　 灯台守の夜\n\n　　 ［絵］\n　　 Veskar\n　　 ありがとう\n*\n");
+    game.addScript("endroll",
+                   "20\nA,1\n*\n　　 灯台守の夜\n\n　　 ［絵］\n　　 Veskar\n　　 ありがとう\n*\n");
     game.addEntry("vk_gra.vsk", "P1", packed(evening(0)));
     game.addEntry("vk_gra.vsk", "P2", packed(evening(25)));
 
     frames::RunOptions options;
     options.extraArgs = {"--font", kFontFile};
-    frames::runAndCompare(game.write(), {{520, "roll-caption-mid-fade"}, {9800, "endroll-mid-scroll"}}, options);
+    frames::runAndCompare(game.write(), {{520, "roll-caption-mid-fade"}, {9800, "endroll-mid-scroll"}},
+                          options);
 }
 
 } // namespace
