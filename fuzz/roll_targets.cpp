@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
 
@@ -7,16 +8,21 @@
 namespace veskar::fuzz {
 
 namespace {
-void checkMessages(const std::vector<std::string>& problems) {
+void checkMessages(const std::vector<DefinitionProblem>& problems, std::size_t lines) {
     for (const auto& p : problems)
-        if (p.empty() || p.find('\n') != std::string::npos) std::abort();
+        if (p.what.empty() || p.what.find('\n') != std::string::npos || p.line < 0 ||
+            static_cast<std::size_t>(p.line) > lines)
+            std::abort();
 }
 } // namespace
 
 void rollDefinitions(Bytes data) {
     const std::string_view text{reinterpret_cast<const char*>(data.data()), data.size()};
-    const RollDefinition roll = parseRollDefinition("R", text);
-    checkMessages(roll.problems);
+    // At most one line per line end, and one after the last.
+    const std::size_t lines = 1 + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) +
+                              static_cast<std::size_t>(std::count(text.begin(), text.end(), '\0'));
+    const RollDefinition roll = parseRollDefinition(text);
+    checkMessages(roll.problems, lines);
     for (const RollStep& step : roll.steps) {
         switch (step.kind) {
         case RollStep::Kind::Box:
@@ -41,15 +47,15 @@ void rollDefinitions(Bytes data) {
             break;
         }
     }
-    const StaffList staff = parseStaffList("sroll", text);
-    checkMessages(staff.problems);
+    const StaffList staff = parseStaffList(text);
+    checkMessages(staff.problems, lines);
     if (staff.lines.size() > kMaxCreditLines) std::abort();
-    const auto end = parseEndRoll("endroll", text);
+    const auto end = parseEndRoll(text);
     if (!end) {
-        checkMessages({end.error()});
+        checkMessages({end.error()}, lines);
         return;
     }
-    checkMessages(end->problems);
+    checkMessages(end->problems, lines);
     if (end->period < 1 || end->period > kMaxEndRollPeriod || end->credits.size() > kMaxCreditLines)
         std::abort();
     for (const auto& line : end->credits)

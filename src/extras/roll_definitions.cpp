@@ -44,8 +44,6 @@ std::optional<std::int32_t> leadingNumber(std::string_view text, std::size_t* en
 
 class RollReader {
 public:
-    explicit RollReader(std::string_view name) : name_(cp932ToUtf8(name)) {}
-
     void read(std::string_view text) {
         int number = 0;
         bool afterCommand = true;
@@ -69,9 +67,7 @@ public:
     RollDefinition out;
 
 private:
-    void problem(int line, const std::string& what) {
-        out.problems.push_back(name_ + ":" + std::to_string(line) + ": " + what);
-    }
+    void problem(int line, const std::string& what) { out.problems.push_back({line, what}); }
 
     void command(std::string_view rest, int line) {
         std::size_t k = 0;
@@ -163,21 +159,24 @@ private:
         step.box = r;
         out.steps.push_back(std::move(step));
     }
-
-    std::string name_;
 };
 
 } // namespace
 
-RollDefinition parseRollDefinition(std::string_view name, std::string_view text) {
-    RollReader reader(name);
+std::string describeProblem(std::string_view name, const DefinitionProblem& problem) {
+    std::string text = cp932ToUtf8(name);
+    if (problem.line > 0) text += ":" + std::to_string(problem.line);
+    return text + ": " + problem.what;
+}
+
+RollDefinition parseRollDefinition(std::string_view text) {
+    RollReader reader;
     reader.read(text);
     return std::move(reader.out);
 }
 
-StaffList parseStaffList(std::string_view name, std::string_view text) {
+StaffList parseStaffList(std::string_view text) {
     StaffList list;
-    const std::string shown = cp932ToUtf8(name);
     const auto lines = splitLines(text);
     bool closed = false;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -186,38 +185,37 @@ StaffList parseStaffList(std::string_view name, std::string_view text) {
             break;
         }
         if (list.lines.size() == kMaxCreditLines) {
-            list.problems.push_back(shown + ":" + std::to_string(i + 1) + ": more than " +
-                                    std::to_string(kMaxCreditLines) + " lines; the rest are left out");
+            list.problems.push_back({static_cast<int>(i + 1), "more than " + std::to_string(kMaxCreditLines) +
+                                                                  " lines; the rest are left out"});
             closed = true;
             break;
         }
         list.lines.emplace_back(lines[i]);
     }
-    if (!closed) list.problems.push_back(shown + ": no line \"}\" ends the list; it ends with the script");
+    if (!closed) list.problems.push_back({0, "no line \"}\" ends the list; it ends with the script"});
     return list;
 }
 
-std::expected<EndRollDefinition, std::string> parseEndRoll(std::string_view name, std::string_view text) {
-    const std::string shown = cp932ToUtf8(name);
+std::expected<EndRollDefinition, DefinitionProblem> parseEndRoll(std::string_view text) {
     const auto lines = splitLines(text);
     EndRollDefinition roll;
     const auto period = lines.empty() ? std::nullopt : leadingNumber(lines[0]);
     if (!period || *period < 1 || *period > kMaxEndRollPeriod)
-        return std::unexpected(shown + ":1: the first line must be the frame period in ms, 1 ... " +
-                               std::to_string(kMaxEndRollPeriod));
+        return std::unexpected(DefinitionProblem{1, "the first line must be the frame period in ms, 1 ... " +
+                                                        std::to_string(kMaxEndRollPeriod)});
     roll.period = *period;
     std::size_t i = 1;
     // The name list is read past and not used.
     while (i < lines.size() && lines[i] != "*")
         ++i;
     if (i == lines.size()) {
-        roll.problems.push_back(shown + ": no line \"*\" ends the name list; there are no credits");
+        roll.problems.push_back({0, "no line \"*\" ends the name list; there are no credits"});
         return roll;
     }
     for (++i; i < lines.size() && !(lines[i].size() > 0 && lines[i][0] == '*'); ++i) {
         if (roll.credits.size() == kMaxCreditLines) {
-            roll.problems.push_back(shown + ":" + std::to_string(i + 1) + ": more than " +
-                                    std::to_string(kMaxCreditLines) + " credit lines; the rest are left out");
+            roll.problems.push_back({static_cast<int>(i + 1), "more than " + std::to_string(kMaxCreditLines) +
+                                                                  " credit lines; the rest are left out"});
             break;
         }
         roll.credits.emplace_back(lines[i].substr(0, kMaxCreditBytes));

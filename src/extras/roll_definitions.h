@@ -15,8 +15,7 @@
 // lines up to the next line starting with "*".
 //
 // Lines end at NUL or LF (a CR before the end is dropped). A line that cannot
-// be used is left out and described in `problems`, one line each, as
-// "NAME:LINE: what is wrong".
+// be used is left out and described in `problems`.
 
 #include <cstdint>
 #include <expected>
@@ -37,6 +36,16 @@ struct RollRect {
     bool operator==(const RollRect&) const = default;
 };
 
+// What is wrong with a line of a definition (line 0: with the script as a whole).
+struct DefinitionProblem {
+    int line = 0;
+    std::string what; // one line, UTF-8
+    bool operator==(const DefinitionProblem&) const = default;
+};
+
+// "NAME:LINE: what" ("NAME: what" for the whole script), NAME given in Shift-JIS.
+std::string describeProblem(std::string_view name, const DefinitionProblem& problem);
+
 struct RollStep {
     enum class Kind { Music, Picture, Box, Put, Erase, Reset, Wait, Align, Text };
     Kind kind = Kind::Text;
@@ -52,7 +61,7 @@ struct RollStep {
 
 struct RollDefinition {
     std::vector<RollStep> steps;
-    std::vector<std::string> problems;
+    std::vector<DefinitionProblem> problems;
 };
 
 // Limits that keep a mistyped number from holding the game or asking for
@@ -64,22 +73,22 @@ constexpr std::size_t kMaxCreditLines = 1000;
 constexpr std::size_t kMaxCreditBytes = 100; // bytes of a credit line that are used
 constexpr int kMaxEndRollPeriod = 1000;      // ms per frame
 
-RollDefinition parseRollDefinition(std::string_view name, std::string_view text);
+RollDefinition parseRollDefinition(std::string_view text);
 
 struct StaffList {
     std::vector<std::string> lines;
-    std::vector<std::string> problems;
+    std::vector<DefinitionProblem> problems;
 };
 
-StaffList parseStaffList(std::string_view name, std::string_view text);
+StaffList parseStaffList(std::string_view text);
 
 struct EndRollDefinition {
     int period = 30; // ms per frame, 1 ... kMaxEndRollPeriod
     std::vector<std::string> credits;
-    std::vector<std::string> problems;
+    std::vector<DefinitionProblem> problems;
 };
 
 // Refused whole when the first line is not a usable frame period.
-std::expected<EndRollDefinition, std::string> parseEndRoll(std::string_view name, std::string_view text);
+std::expected<EndRollDefinition, DefinitionProblem> parseEndRoll(std::string_view text);
 
 } // namespace veskar

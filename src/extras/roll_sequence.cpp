@@ -40,9 +40,9 @@ void StaffRolls::RunRollSequence(std::string_view name) {
     name = trimEnd(name);
     std::string text;
     if (!loadDefinition(name, text)) return;
-    const RollDefinition definition = parseRollDefinition(name, text);
+    const RollDefinition definition = parseRollDefinition(text);
     for (const auto& problem : definition.problems)
-        engine_.diagnostics.report(problem);
+        engine_.diagnostics.report(describeProblem(name, problem));
 
     auto& run = engine_.run;
     run.ScreenMode = screen_mode::kRoll;

@@ -171,13 +171,13 @@ void StaffRolls::ComposeEndRollColumn(const Picture& credits, int v, Picture& co
 void StaffRolls::endRoll() {
     std::string text;
     if (!loadDefinition("endroll", text)) return;
-    const auto definition = parseEndRoll("endroll", text);
+    const auto definition = parseEndRoll(text);
     if (!definition) {
-        engine_.diagnostics.report(definition.error());
+        engine_.diagnostics.report(describeProblem("endroll", definition.error()));
         return;
     }
     for (const auto& problem : definition->problems)
-        engine_.diagnostics.report(problem);
+        engine_.diagnostics.report(describeProblem("endroll", problem));
 
     auto& run = engine_.run;
     auto& pictures = engine_.pictures;

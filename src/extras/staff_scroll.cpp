@@ -25,9 +25,9 @@ constexpr int kClearedBit = 999;
 void StaffRolls::StaffScroll() {
     std::string text;
     if (!loadDefinition("sroll", text)) return;
-    const StaffList list = parseStaffList("sroll", text);
+    const StaffList list = parseStaffList(text);
     for (const auto& problem : list.problems)
-        engine_.diagnostics.report(problem);
+        engine_.diagnostics.report(describeProblem("sroll", problem));
 
     auto& run = engine_.run;
     run.CommandsLocked = true;

@@ -14,7 +14,7 @@ TEST(RollDefinition, ReadsEachCommandAndTheCaptions) {
     constexpr char kHead[] = "*MUSIC 3\0@gra ev01,2\0*WIN 100,380,700,560\0*center xy\0";
     const std::string text = std::string(kHead, sizeof kHead - 1) +
                              "first\nsecond\n*PUT 1\r\n*WAIT 30\n*hook\n*RESET\n*ERA 1\nthird\n";
-    const RollDefinition d = parseRollDefinition("R1", text);
+    const RollDefinition d = parseRollDefinition(text);
     EXPECT_TRUE(d.problems.empty());
     ASSERT_EQ(d.steps.size(), 12u);
     EXPECT_EQ(d.steps[0].kind, Kind::Music);
@@ -50,7 +50,7 @@ TEST(RollDefinition, CenterLettersLaterOnesWin) {
         {"*CENTER xR", 2, false}, {"*CENTER RX y", 1, true},
     };
     for (const auto& c : cases) {
-        const auto d = parseRollDefinition("R", c.line);
+        const auto d = parseRollDefinition(c.line);
         ASSERT_EQ(d.steps.size(), 1u) << c.line;
         EXPECT_EQ(d.steps[0].align, c.align) << c.line;
         EXPECT_EQ(d.steps[0].vcentre, c.vcentre) << c.line;
@@ -68,7 +68,7 @@ TEST(RollDefinition, GraModesAndDefaults) {
                  {"*GRA BG01 ,2", "BG01", 1},
                  {"*GRA BG01\t", "BG01", 1}};
     for (const auto& c : cases) {
-        const auto d = parseRollDefinition("R", c.line);
+        const auto d = parseRollDefinition(c.line);
         ASSERT_EQ(d.steps.size(), 1u) << c.line;
         EXPECT_EQ(d.steps[0].text, c.name) << c.line;
         EXPECT_EQ(d.steps[0].number, c.mode) << c.line;
@@ -102,60 +102,62 @@ TEST(RollDefinition, DamagedLinesAreLeftOutAndNamed) {
         {"*", "R:2: a command line without a keyword"},
     };
     for (const auto& c : cases) {
-        const auto d = parseRollDefinition("R", std::string("*RESET\n") + c.line + "\n*PUT 0\ntext\n");
+        const auto d = parseRollDefinition(std::string("*RESET\n") + c.line + "\n*PUT 0\ntext\n");
         ASSERT_EQ(d.problems.size(), 1u) << c.line;
-        EXPECT_EQ(d.problems[0].rfind(c.says, 0), 0u) << d.problems[0];
+        const std::string said = describeProblem("R", d.problems[0]);
+        EXPECT_EQ(said.rfind(c.says, 0), 0u) << said;
         // The next line is not taken as the missing argument.
         ASSERT_EQ(d.steps.size(), 3u) << c.line;
         EXPECT_EQ(d.steps[1].kind, Kind::Put);
         EXPECT_EQ(d.steps[2].kind, Kind::Text);
         EXPECT_TRUE(d.steps[2].newCaption);
     }
-    const auto longName = parseRollDefinition("R", "*GRA " + std::string(65, 'A'));
+    const auto longName = parseRollDefinition("*GRA " + std::string(65, 'A'));
     EXPECT_TRUE(longName.steps.empty());
     EXPECT_EQ(longName.problems.size(), 1u);
 }
 
 TEST(StaffListDefinition, LinesUpToTheClosingBrace) {
-    const auto list = parseStaffList("sroll", std::string("One\n\nTwo  \r\n}\nnot shown\n"));
+    const auto list = parseStaffList(std::string("One\n\nTwo  \r\n}\nnot shown\n"));
     EXPECT_TRUE(list.problems.empty());
     EXPECT_EQ(list.lines, (std::vector<std::string>{"One", "", "Two  "}));
 
-    const auto open = parseStaffList("sroll", "a\nb");
+    const auto open = parseStaffList("a\nb");
     EXPECT_EQ(open.lines.size(), 2u);
     ASSERT_EQ(open.problems.size(), 1u);
-    EXPECT_NE(open.problems[0].find("no line \"}\""), std::string::npos);
+    EXPECT_EQ(describeProblem("sroll", open.problems[0]),
+              "sroll: no line \"}\" ends the list; it ends with the script");
 
     std::string many;
     for (std::size_t i = 0; i < kMaxCreditLines + 5; ++i)
         many += "x\n";
-    const auto capped = parseStaffList("sroll", many);
+    const auto capped = parseStaffList(many);
     EXPECT_EQ(capped.lines.size(), kMaxCreditLines);
     EXPECT_EQ(capped.problems.size(), 1u);
 }
 
 TEST(EndRollDefinition, PeriodNamesAndCredits) {
-    const auto roll = parseEndRoll("endroll", "25\nSORA,3\nUMI,7\n*\nline one\n\nline three\n*END\nafter\n");
+    const auto roll = parseEndRoll("25\nSORA,3\nUMI,7\n*\nline one\n\nline three\n*END\nafter\n");
     ASSERT_TRUE(roll.has_value());
     EXPECT_EQ(roll->period, 25);
     EXPECT_EQ(roll->credits, (std::vector<std::string>{"line one", "", "line three"}));
     EXPECT_TRUE(roll->problems.empty());
 
-    const auto cut = parseEndRoll("endroll", "30\n*\n" + std::string(150, 'c'));
+    const auto cut = parseEndRoll("30\n*\n" + std::string(150, 'c'));
     ASSERT_TRUE(cut.has_value());
     EXPECT_EQ(cut->credits.at(0).size(), kMaxCreditBytes);
 
-    const auto noStar = parseEndRoll("endroll", "30\nA,1\nB,2\n");
+    const auto noStar = parseEndRoll("30\nA,1\nB,2\n");
     ASSERT_TRUE(noStar.has_value());
     EXPECT_TRUE(noStar->credits.empty());
     EXPECT_EQ(noStar->problems.size(), 1u);
 
     // Without a frame period the roll would not be timed: refused whole.
     for (const char* bad : {"", "x\n*\na\n", "0\n*\na\n", "-30\n*\n", "1001\n*\n"}) {
-        const auto refused = parseEndRoll("endroll", bad);
+        const auto refused = parseEndRoll(bad);
         ASSERT_FALSE(refused.has_value()) << bad;
-        EXPECT_EQ(refused.error().rfind("endroll:1: ", 0), 0u) << refused.error();
-        EXPECT_EQ(refused.error().find('\n'), std::string::npos);
+        EXPECT_EQ(refused.error().line, 1);
+        EXPECT_EQ(describeProblem("endroll", refused.error()).rfind("endroll:1: the first line", 0), 0u);
     }
 }
 
