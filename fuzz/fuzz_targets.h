@@ -52,6 +52,10 @@ void selectionTree(Bytes data);
 // The map's definition "mapctrl": every place, exit and route within its limits.
 void mapDefinition(Bytes data);
 
+// The closing sequences' definitions: the bytes as a roll definition, the
+// staff list "sroll" and the end roll "endroll".
+void rollDefinitions(Bytes data);
+
 struct Target {
     std::string_view name; // also the folder of its corpus under fuzz/corpus/
     void (*run)(Bytes data);

@@ -20,6 +20,7 @@ std::span<const Target> targets() {
         {"slot_file", slotFile},
         {"mapctrl", mapDefinition},
         {"seltree", selectionTree},
+        {"roll", rollDefinitions},
     };
     return kTargets;
 }

@@ -29,8 +29,7 @@ bool Commands::effectCut() const { return engine_.run.SkipActive && engine_.sett
 // --- Commands whose subsystems are not built yet ------------------------------
 
 // PENDING(extras): each of these commands
-// gets its handler with its subsystem; until then it is accepted. The "cut"
-// ones (special) give the same result when skipped.
+// gets its handler with its subsystem; until then it is accepted.
 Flow Commands::accepted(const CommandCall& call) { return call.row.result; }
 
 // The selection tree waits for the player as a choice does.
@@ -59,7 +58,7 @@ Flow Commands::map(const CommandCall&) {
     return Flow::EndStep;
 }
 
-// PENDING(staff rolls, gallery): roll and viewer run their sequences here.
+// PENDING(gallery): viewer runs its sequence here.
 Flow Commands::pendingExtra(const CommandCall&) {
     engine_.input.StopSkipAndAuto(true);
     return Flow::EndStep;
@@ -69,12 +68,15 @@ Flow Commands::pendingExtra(const CommandCall&) {
 
 Flow Commands::gra(const CommandCall& call) {
     engine_.scene.gra(call.args);
+    return afterInterruptibleEffect(Flow::GoOn);
+}
+
+Flow Commands::afterInterruptibleEffect(Flow result) {
     auto& run = engine_.run;
-    Flow result = Flow::GoOn;
     if (run.EffectInterrupt == 1) {
         result = Flow::EndStep;
     } else if (run.EffectInterrupt == 2) {
-        // The window was closed during the transition: ask again, keeping the
+        // The window was closed during the effect: ask again, keeping the
         // picture the question covers.
         Host& host = engine_.host;
         const Picture spare = host.windowPicture();

@@ -29,8 +29,12 @@ public:
     Flow save(const CommandCall& call);
     // The map takes the screen until the player leaves it.
     Flow map(const CommandCall& call);
-    // Extras not built yet (roll, viewer): they stop skip and auto mode at once.
+    // Extras not built yet (viewer): they stop skip and auto mode at once.
     Flow pendingExtra(const CommandCall& call);
+    // The closing sequences: `roll`, `sroll` and `special`.
+    Flow roll(const CommandCall& call);
+    Flow sroll(const CommandCall& call);
+    Flow special(const CommandCall& call);
 
     Flow gra(const CommandCall& call);
     Flow cv(const CommandCall& call);
@@ -90,6 +94,9 @@ public:
 private:
     // Whether a "cut" command is skipped now (skip mode with EFX_CUT on).
     bool effectCut() const;
+    // After an effect the player could cut short (1) or close the window
+    // during (2): a click ends the step, a close asks whether to quit.
+    Flow afterInterruptibleEffect(Flow result);
 
     // --- Operations of subsystems that are not built yet -------------------
     void endSceneReplay();

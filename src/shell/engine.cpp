@@ -58,11 +58,16 @@ bool Engine::FormCloseQuery() {
     }
     if (run.Busy) return false;
     run.ScriptRunning = false;
+    rolls.RollControl(2); // a running roll holds while the question is up
     if (!askToQuit()) {
+        rolls.RollControl(3);
         run.ScriptRunning = true;
         return false;
     }
     run.EffectInterrupt = 1;
+    rolls.RollControl(1);
+    rolls.RollControl(3);
+    if (run.ScreenMode == screen_mode::kStaffRoll) rolls.StopStaffScroll(true);
     run.ScriptRunning = true;
     // The window closes now; a blocking wait that is running must not outlast it.
     run.QuitRequested = true;

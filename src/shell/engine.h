@@ -14,6 +14,7 @@
 #include "core/diagnostics.h"
 #include "core/random.h"
 #include "extras/map_navigation.h"
+#include "extras/staff_rolls.h"
 #include "graphics/animation.h"
 #include "graphics/background_animation.h"
 #include "graphics/effects.h"
@@ -175,6 +176,7 @@ public:
     Saves saves{*this};
     Screens screens{*this};
     MapNavigation map{*this};
+    StaffRolls rolls{*this};
 
     // Whether the start-up sequence could not read the game (the window then
     // closes on the first pass).

@@ -46,7 +46,8 @@ void EngineActivities::quickSave() { engine_.saves.quickSave(); }
 
 void EngineActivities::mapMouseDown(MouseButton, Point) { engine_.map.mapClick(); }
 void EngineActivities::mapMouseMove(Point p) { engine_.map.mapHover(p); }
-void EngineActivities::staffRollMouseDown(MouseButton, Point) {}    // PENDING(staff rolls)
+// Any button: the staff scroll ends early once the game has been cleared.
+void EngineActivities::staffRollMouseDown(MouseButton, Point) { engine_.rolls.StopStaffScroll(false); }
 void EngineActivities::galleryMouseDown(MouseButton, Point) {}      // PENDING(gallery)
 void EngineActivities::galleryMouseMove(Point) {}                   // PENDING(gallery)
 void EngineActivities::recollectionMouseDown(MouseButton, Point) {} // PENDING(recollection)

@@ -37,6 +37,9 @@ HostileRun playHostile(const HostileGame& game, std::uint32_t until) {
     if (!game.effect.empty()) fixture.addEntry("vk_data.vsk", "effect", storedScript(game.effect));
     if (!game.mapctrl.empty()) fixture.addEntry("vk_data.vsk", "mapctrl", storedScript(game.mapctrl));
     if (!game.seltree.empty()) fixture.addEntry("vk_data.vsk", "seltree", storedScript(game.seltree));
+    if (!game.roll.empty()) fixture.addEntry("vk_data.vsk", "R1", storedScript(game.roll));
+    if (!game.sroll.empty()) fixture.addEntry("vk_data.vsk", "sroll", storedScript(game.sroll));
+    if (!game.endroll.empty()) fixture.addEntry("vk_data.vsk", "endroll", storedScript(game.endroll));
     if (!game.animation.empty()) fixture.addEntry("vk_anim.vsk", "BAD", game.animation);
     if (!game.graphicsArchive.empty()) {
         fixture.addFile("vk_gra.vsk", game.graphicsArchive);

@@ -24,6 +24,10 @@ struct HostileGame {
     std::string effect = "";  // the effect definition, none when empty
     std::string mapctrl = ""; // the map's definition, none when empty
     std::string seltree = ""; // the selection tree definition, none when empty
+    // The closing sequences' definitions R1, sroll and endroll, none when empty.
+    std::string roll = "";
+    std::string sroll = "";
+    std::string endroll = "";
     // An entry BAD in vk_anim.vsk, when not empty.
     std::string animation = "";
     // The whole of vk_gra.vsk, in place of the small pictures, when not empty.

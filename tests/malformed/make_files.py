@@ -12,6 +12,9 @@ Folders name what reads the files:
   effect/          effect definitions, sections X and Y played in a tiny game
   seltree/         selection tree definitions, tree 0 shown in a tiny game
   animation/       animation entries, played plainly and doubled in a tiny game
+  roll/ sroll/ endroll/
+                   the closing sequences' definitions (a roll R1, the staff list, the end
+                   roll), each played in a tiny game
   slot/            saved games (save/saveNN.dat) cut short or of another kind; the tests of
                    tests/save/ damage whole files field by field
 """
@@ -251,6 +254,39 @@ trees = {
 }
 for name, text in trees.items():
     put("seltree", name + ".txt", text)
+# --- closing sequences -----------------------------------------------------
+rolls = {
+    "box_outside_screen": "*WIN 0,0,801,600\nA\n*PUT 1\n",
+    "box_upside_down": "*WIN 600,500,200,100\nA\n*PUT 1\n*ERA 1\n",
+    "box_int_max": "*WIN 2147483647,0,2147483647,600\nA\n*PUT 0\n",
+    "box_three_numbers": "*WIN 10,10,100\nA\n*PUT 0\n",
+    "argument_on_next_line": "*WAIT\n30\n*MUSIC\n3\n*PUT 0\n",
+    "wait_negative": "*RESET\n*WAIT -100\n",
+    "wait_huge": "*RESET\n*WAIT 2147483647\n",
+    "music_int_min": "*MUSIC -2147483648\n",
+    "picture_name_long": "*GRA " + "A" * 300 + ",1\n",
+    "picture_small": "*GRA A01,2\n*PUT 1\n*ERA 1\n",
+    "picture_missing": "*GRA NOWHERE,1\n",
+    "keyword_long": "*" + "K" * 5000 + "\n*PUT 0\n",
+    "many_caption_lines": "*WIN 0,0,16,8\n" + "line\n" * 3000 + "*PUT 1\n*ERA 1\n",
+    "no_line_end": "*PUT",
+    "only_markers": "*\n@\n*\t\n",
+    "binary": "\x81\n*\x81\x81 1\n\xff\xfe\n*PUT 0\n",
+}
+for name, text in rolls.items():
+    put("roll", name + ".txt", text)
+put("sroll", "no_closing_brace.txt", "staff\nlist\n")
+put("sroll", "empty.txt", "\n")
+put("sroll", "long_lines.txt", ("\x82\xa0" * 500 + "\n") * 3 + "}\n")
+put("sroll", "lone_lead_bytes.txt", "\x81\n\x9f\n}\n")
+put("endroll", "period_0.txt", "0\n*\nA\n")
+put("endroll", "period_negative.txt", "-20\n*\nA\n")
+put("endroll", "period_int_max.txt", "2147483647\n*\nA\n")
+put("endroll", "period_missing.txt", "")
+put("endroll", "no_star.txt", "20\nNAME,1\nNAME,2\n")
+put("endroll", "long_credit_lines.txt", "20\n*\n" + ("\x82\xa0" * 200 + "\n") * 2 + "*\n")
+put("endroll", "lead_byte_cut.txt", "20\n*\n" + "a" * 99 + "\x82\xa0\n*\n")
+put("endroll", "too_many_credits.txt", "1\n*\n" + "c\n" * 1100)
 
 
 # --- animation entries -----------------------------------------------------

@@ -123,6 +123,9 @@ const struct Reader {
          expectCleanRun(
              {.main = "*calc T0000=1;T0001=1;T0002=1\n*seltree 0\n*exitgame\n", .seltree = text(b)}, 10);
      }},
+    {"roll", [](Bytes b) { expectCleanRun({.main = "*roll R1\n*exitgame\n", .roll = text(b)}, 4); }},
+    {"sroll", [](Bytes b) { expectCleanRun({.main = "*sroll\n*exitgame\n", .sroll = text(b)}, 2); }},
+    {"endroll", [](Bytes b) { expectCleanRun({.main = "*special 5\n*exitgame\n", .endroll = text(b)}, 2); }},
 };
 
 TEST(MalformedFiles, EveryFileEndsCleanly) {

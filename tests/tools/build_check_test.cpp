@@ -114,6 +114,33 @@ TEST(BuildCheck, EachFaultIsReportedWithItsLine) {
     }
 }
 
+// The definitions of the closing sequences are read as the engine reads
+// them, not as scripts to run: a script named by `roll`, "sroll" and "endroll".
+TEST(BuildCheck, ClosingSequenceDefinitionsAreCheckedAsTheEngineReadsThem) {
+    TempDir dir;
+    const fs::path src = dir.path() / "src";
+    writeGoodTree(src);
+    writeFile(src / "vk_data/main.txt",
+              std::string(kMain) + "*roll ed_roll\n*sroll\n*special 5\n*roll gone\n");
+    writeFile(src / "vk_data/ed_roll.txt",
+              "*GRA b_nobody,2\n*WIN 0,0,900,600\n*CENTER XY\nお礼\n*PUT 1\n*WAIT 30\n");
+    writeFile(src / "vk_data/sroll.txt", "staff\nlist\n");
+    writeFile(src / "vk_data/endroll.txt", "fast\n*\ncredit\n");
+    const auto build = runVsktool({"build", src.string(), (dir.path() / "out").string()});
+    EXPECT_EQ(build.exitCode, 1);
+    for (const char* message : {
+             "vk_data/main.txt:10:1: error: roll definition 'gone' does not exist",
+             "vk_data/ed_roll.txt:1:1: error: no picture archive holds 'B_NOBODY'",
+             "vk_data/ed_roll.txt:2:1: warning: WIN 0,0,900,600 is not a box inside the 800 x 600 screen",
+             "vk_data/sroll.txt: warning: no line \"}\" ends the list; it ends with the script",
+             "vk_data/endroll.txt:1:1: error: the first line must be the frame period in ms, 1 ... 1000",
+         })
+        EXPECT_NE(build.err.find(src.string() + "/" + message + "\n"), std::string::npos)
+            << message << build.err;
+    EXPECT_EQ(build.err.find("unknown command"), std::string::npos) << build.err;
+    EXPECT_EQ(build.err.find("ed_roll.txt:6"), std::string::npos) << build.err;
+}
+
 TEST(BuildCheck, WarningsStopTheBuildOnlyWhenStrict) {
     struct Case {
         const char* file;

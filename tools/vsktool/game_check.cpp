@@ -12,6 +12,7 @@
 #include "core/numbers.h"
 #include "core/random.h"
 #include "core/sjis.h"
+#include "extras/roll_definitions.h"
 #include "graphics/scene_args.h"
 #include "script/command_table.h"
 #include "script/inline_tags.h"
@@ -117,6 +118,8 @@ public:
         for (auto& parsed : parsed_)
             byName_[parsed.source->name] = &parsed;
 
+        collectRollDefinitions();
+
         if (!byName_.contains("MAIN"))
             add(sources_.dataFolder / "main.txt", 0, 0, true,
                 "the game has no script 'main' (main.txt), which it starts with");
@@ -126,6 +129,7 @@ public:
                 checkDefinition(parsed);
                 continue;
             }
+            if (checkClosingDefinition(parsed)) continue;
             if (isDefinitionScript(parsed.source->name)) continue;
             for (std::size_t i = 0; i < parsed.lines.size(); ++i) {
                 lineNo_ = i + 1;
@@ -239,6 +243,53 @@ private:
             checkLabel(*target->second, args.substr(end + 1), args.substr(end + 1));
     }
 
+    // Scripts named by `roll` commands are slide-show definitions, not scripts to run.
+    void collectRollDefinitions() {
+        for (const auto& parsed : parsed_) {
+            if (isDefinitionScript(parsed.source->name)) continue;
+            for (const std::string_view line : parsed.lines) {
+                if (line.empty() || (line[0] != '*' && line[0] != '@')) continue;
+                const auto index = veskar::matchCommand(line);
+                if (index &&
+                    trimRight(veskar::kCommandTable[static_cast<std::size_t>(*index)].keyword) == "roll")
+                    rollNames_.insert(veskar::upperAscii(trimRight(veskar::commandArgs(*index, line))));
+            }
+        }
+    }
+
+    // The closing sequences' definitions, read as the engine reads them.
+    bool checkClosingDefinition(const ParsedScript& parsed) {
+        const std::string& name = parsed.source->name;
+        const fs::path& file = parsed.source->file;
+        const auto report = [&](const veskar::DefinitionProblem& p) {
+            add(file, static_cast<std::size_t>(p.line), p.line > 0 ? 1 : 0, false, p.what);
+        };
+        if (name == "SROLL") {
+            for (const auto& p : veskar::parseStaffList(parsed.decoded).problems)
+                report(p);
+            return true;
+        }
+        if (name == "ENDROLL") {
+            const auto roll = veskar::parseEndRoll(parsed.decoded);
+            if (!roll) {
+                add(file, static_cast<std::size_t>(roll.error().line), 1, true, roll.error().what);
+                return true;
+            }
+            for (const auto& p : roll->problems)
+                report(p);
+            return true;
+        }
+        if (!rollNames_.contains(name)) return false;
+        const auto roll = veskar::parseRollDefinition(parsed.decoded);
+        for (const auto& p : roll.problems)
+            report(p);
+        for (const auto& step : roll.steps)
+            if (step.kind == veskar::RollStep::Kind::Picture && !sources_.pictures.contains(step.text))
+                add(file, static_cast<std::size_t>(step.line), 1, true,
+                    "no picture archive holds '" + utf8(step.text) + "'");
+        return true;
+    }
+
     void checkCommand(std::string_view text, int depth) {
         const auto index = veskar::matchCommand(text);
         if (!index) {
@@ -254,6 +305,10 @@ private:
             checkLabel(*current_, args, args);
         } else if (keyword == "chain" || keyword == "call") {
             checkScriptTarget(args);
+        } else if (keyword == "roll") {
+            const std::string_view name = trimRight(args);
+            if (!byName_.contains(veskar::upperAscii(name)))
+                here(at(text), true, "roll definition '" + utf8(name) + "' does not exist");
         } else if (keyword == "if") {
             const std::size_t close = args.find(')');
             checkCondition(args.substr(0, close));
@@ -507,6 +562,7 @@ private:
     std::vector<DefinedLabel> labelsDefined_;
     std::set<std::pair<const ParsedScript*, std::string>> usedLabels_;
     std::set<std::string> named_;
+    std::set<std::string> rollNames_; // upper-cased
     std::set<std::string> spriteNames_;
     int tachiType_ = 0;
 };
