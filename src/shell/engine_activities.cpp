@@ -44,19 +44,33 @@ void EngineActivities::QuickBarLeave() { engine_.quickBar.QuickBarHover({0, 0});
 void EngineActivities::openSaveLoadList(int mode) { engine_.saves.openSaveLoadList(mode); }
 void EngineActivities::quickSave() { engine_.saves.quickSave(); }
 
-void EngineActivities::mapMouseDown(MouseButton, Point) {}          // PENDING(map)
-void EngineActivities::mapMouseMove(Point) {}                       // PENDING(map)
-void EngineActivities::staffRollMouseDown(MouseButton, Point) {}    // PENDING(staff rolls)
-void EngineActivities::galleryMouseDown(MouseButton, Point) {}      // PENDING(gallery)
-void EngineActivities::galleryMouseMove(Point) {}                   // PENDING(gallery)
-void EngineActivities::recollectionMouseDown(MouseButton, Point) {} // PENDING(recollection)
-void EngineActivities::recollectionMouseMove(Point) {}              // PENDING(recollection)
-void EngineActivities::recollectionMouseUp(Point) {}                // PENDING(recollection)
-void EngineActivities::selectionTreeMouseMove(Point) {}             // PENDING(selection tree)
+void EngineActivities::mapMouseDown(MouseButton, Point) {}       // PENDING(map)
+void EngineActivities::mapMouseMove(Point) {}                    // PENDING(map)
+void EngineActivities::staffRollMouseDown(MouseButton, Point) {} // PENDING(staff rolls)
+void EngineActivities::galleryMouseDown(MouseButton, Point) {}   // PENDING(gallery)
+void EngineActivities::galleryMouseMove(Point) {}                // PENDING(gallery)
+void EngineActivities::recollectionMouseDown(MouseButton b, Point p) {
+    engine_.recollection.RecollectionMouseDown(b, p);
+}
+void EngineActivities::recollectionMouseMove(Point p) { engine_.recollection.RecollectionMouseMove(p); }
+void EngineActivities::recollectionMouseUp(Point p) { engine_.recollection.RecollectionMouseUp(p); }
+void EngineActivities::selectionTreeMouseMove(Point) {} // PENDING(selection tree)
 
 bool EngineActivities::replayRunning() { return engine_.run.ReplayOrigin != replay_origin::kPlay; }
-void EngineActivities::endReplayedScene() {}       // PENDING(recollection)
-void EngineActivities::returnToSceneSelection() {} // PENDING(gallery)
+bool EngineActivities::sceneSkipShown() { return engine_.recollection.sceneSkipShown(); }
+// "シーンスキップ": the next scene of the recollection playlist, or its menu.
+void EngineActivities::endReplayedScene() {
+    if (engine_.run.ReplayOrigin == replay_origin::kRecollection)
+        engine_.recollection.EndRecollectionReplay();
+}
+void EngineActivities::returnToSceneSelection() {
+    // A recollection playlist is dropped and its menu comes back.
+    if (engine_.run.ReplayOrigin == replay_origin::kRecollection) {
+        engine_.recollection.returnToMenu();
+        return;
+    }
+    // PENDING(gallery): EndGalleryReplay
+}
 
 void EngineActivities::jumpToPendingTarget() {} // PENDING(map)
 bool EngineActivities::bgAnimActive() { return engine_.bgAnim.bgAnimActive(); }

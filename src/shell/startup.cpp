@@ -114,8 +114,8 @@ void Engine::runStartupSequence() {
     run.StartPending = true;
 
     objects.ResetObjects();
-    // PENDING(extras): the scene and gallery lists, the selection tree, the
-    // recollection lists and the map.
+    // PENDING(extras): the scene and gallery lists, the selection tree and the map.
+    recollection.ReadRecollectionDefinition();
     scene.reset();
     scene.ReadSpriteSets();
     spriteMoves.init();

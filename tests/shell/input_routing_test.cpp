@@ -76,6 +76,7 @@ public:
     void recollectionMouseUp(Point) override { note("recollectionMouseUp"); }
     void selectionTreeMouseMove(Point) override { note("selectionTreeMouseMove"); }
     bool replayRunning() override { return replay; }
+    bool sceneSkipShown() override { return replay; }
     void endReplayedScene() override { note("endReplayedScene"); }
     void returnToSceneSelection() override { note("returnToSceneSelection"); }
     void jumpToPendingTarget() override { note("jumpToPendingTarget"); }
