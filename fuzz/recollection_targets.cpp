@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "extras/record_slots.h"
 #include "extras/recollection_definition.h"
+#include "extras/record_slots.h"
 #include "fuzz_targets.h"
 
 namespace veskar::fuzz {
@@ -49,8 +49,8 @@ void recordSlotsFile(Bytes data) {
         ++split;
     std::vector<std::string> notes;
     const auto d = parseRecollectionDefinition(textOf(data.first(split)), "sys_flashbak", notes);
-    std::vector<std::uint8_t> file(data.begin() + static_cast<std::ptrdiff_t>(std::min(split + 1, data.size())),
-                                   data.end());
+    std::vector<std::uint8_t> file(
+        data.begin() + static_cast<std::ptrdiff_t>(std::min(split + 1, data.size())), data.end());
     if (data.size() % 2 == 0) file.resize(kRecordSlotsFileSize, 0);
     const auto slots = parseRecordSlotsFile(file, d);
     if (!slots) {
@@ -59,7 +59,8 @@ void recordSlotsFile(Bytes data) {
     }
     // What was accepted is written and read back the same.
     const auto again = parseRecordSlotsFile(buildRecordSlotsFile(*slots), d);
-    if (!again || again->SlotPlaylists != slots->SlotPlaylists || again->RecordSlotNames != slots->RecordSlotNames)
+    if (!again || again->SlotPlaylists != slots->SlotPlaylists ||
+        again->RecordSlotNames != slots->RecordSlotNames)
         std::abort();
     for (const Playlist& list : slots->SlotPlaylists) {
         Playlist edited = list;

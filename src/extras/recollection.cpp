@@ -153,7 +153,8 @@ void Recollection::reset() {
     if (menuOpen() && engine_.run.ScreenMode == screen_mode::kRecollection)
         engine_.run.ScreenMode = screen_mode::kPlay;
     freePictures();
-    if (engine_.run.ReplayOrigin == replay_origin::kRecollection) engine_.run.ReplayOrigin = replay_origin::kPlay;
+    if (engine_.run.ReplayOrigin == replay_origin::kRecollection)
+        engine_.run.ReplayOrigin = replay_origin::kPlay;
     sceneSkipShown_ = false;
     DragSource = 0;
     PreviewCountdown = 0;
@@ -296,7 +297,8 @@ void Recollection::previewFrame() {
     scene.ComposeScene();
     preview2 = thumbnailOf(pictures.sceneBuffer);
     const Picture& shown = PreviewThumbShown ? preview1 : preview2;
-    engine_.host.windowPicture().copyFrom(shown, 0, 0, kPreview.width, kPreview.height, kPreview.x, kPreview.y);
+    engine_.host.windowPicture().copyFrom(shown, 0, 0, kPreview.width, kPreview.height, kPreview.x,
+                                          kPreview.y);
     engine_.host.present(kPreview);
 }
 

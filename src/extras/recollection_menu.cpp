@@ -39,12 +39,18 @@ constexpr int kLeave = 1, kPlay = 2, kClear = 3, kName = 7;
 
 constexpr int kHoverEntry = 200, kHoverButton = 300, kHoverSlot = 400;
 
-bool inside(Rect r, Point p) { return p.x >= r.x && p.x < r.x + r.width && p.y >= r.y && p.y < r.y + r.height; }
+bool inside(Rect r, Point p) {
+    return p.x >= r.x && p.x < r.x + r.width && p.y >= r.y && p.y < r.y + r.height;
+}
 bool inList(Point p) { return p.x >= kListX && p.x <= kListRight && p.y >= kListY && p.y <= kListBottom; }
-bool inPanel(Point p) { return p.x >= kEntryX && p.x <= kPanelRight && p.y >= kPanel.y && p.y < kPanelBottom; }
+bool inPanel(Point p) {
+    return p.x >= kEntryX && p.x <= kPanelRight && p.y >= kPanel.y && p.y < kPanelBottom;
+}
 int cellAt(Point p) { return (p.x - kListX) / kColumnW + ((p.y - kListY) / kRowH) * 3; }
 Point cellText(int cell) { return {kColumnW * (cell % 3) + kListX, kRowH * (cell / 3) + kListY}; }
-Rect slotCell(int s) { return {kGridX + kGridCellW * (s % 5), kGridY + kGridCellH * (s / 5), kGridCellW, kGridCellH}; }
+Rect slotCell(int s) {
+    return {kGridX + kGridCellW * (s % 5), kGridY + kGridCellH * (s / 5), kGridCellW, kGridCellH};
+}
 Rect tabRect(int i) { return {kTabX1, kTabY + kTabPitch * i, kTabX2 - kTabX1, kTabPitch}; }
 std::size_t at(int i) { return static_cast<std::size_t>(i); }
 } // namespace
@@ -143,7 +149,8 @@ void Recollection::DrawSlotPanel() {
     const Playlist& list = currentPlaylist();
     for (int n = 0; n < kSlotUsed; ++n)
         if (list[at(n)] != 0)
-            drawText(slotPanel, textOf(list[at(n)]), 6, kEntryPitch * n, 12, false, makeColour(255, 255, 255));
+            drawText(slotPanel, textOf(list[at(n)]), 6, kEntryPitch * n, 12, false,
+                     makeColour(255, 255, 255));
 }
 
 // The panel goes into nextScreen, which the window then shows.
@@ -313,7 +320,8 @@ void Recollection::RecollectionMouseDown(MouseButton button, Point p) {
     } else if (hit >= kHoverSlot) {
         CurrentSlot = hit - kHoverSlot;
         DrawSlotPanel();
-        engine_.pictures.nextScreen.copyFrom(slotPanel, 0, 0, kPanel.width, kPanel.height, kPanel.x, kPanel.y);
+        engine_.pictures.nextScreen.copyFrom(slotPanel, 0, 0, kPanel.width, kPanel.height, kPanel.x,
+                                             kPanel.y);
         showNextScreen();
     } else if (hit >= kHoverButton) {
         pressButton(hit - kHoverButton);
@@ -337,7 +345,8 @@ void Recollection::pressButton(int b) {
     case kClear:
         list.fill(0);
         DrawSlotPanel();
-        engine_.pictures.nextScreen.copyFrom(slotPanel, 0, 0, kPanel.width, kPanel.height, kPanel.x, kPanel.y);
+        engine_.pictures.nextScreen.copyFrom(slotPanel, 0, 0, kPanel.width, kPanel.height, kPanel.x,
+                                             kPanel.y);
         showNextScreen();
         MenuHover = 0;
         break;
@@ -349,7 +358,8 @@ void Recollection::pressButton(int b) {
         if (edited) name = cutText(*edited, kSlotNameMax);
         DrawSlotPanel();
         // The name is drawn in nextScreen; the window shows it with the panel.
-        engine_.pictures.nextScreen.copyFrom(slotPanel, 0, 0, kPanel.width, kPanel.height, kPanel.x, kPanel.y);
+        engine_.pictures.nextScreen.copyFrom(slotPanel, 0, 0, kPanel.width, kPanel.height, kPanel.x,
+                                             kPanel.y);
         showNextScreen();
         MenuHover = 0;
         break;

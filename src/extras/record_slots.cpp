@@ -44,7 +44,8 @@ std::expected<RecordSlots, std::string> parseRecordSlotsFile(std::span<const std
             list[static_cast<std::size_t>(n)] = entry;
             const std::string where = "slot " + std::to_string(s + 1) + " entry " + std::to_string(n + 1);
             if (entry == 0) continue;
-            if (n >= kUsed) return std::unexpected(where + " lies past the " + std::to_string(kUsed) + " used");
+            if (n >= kUsed)
+                return std::unexpected(where + " lies past the " + std::to_string(kUsed) + " used");
             if (n > 0 && list[static_cast<std::size_t>(n - 1)] == 0)
                 return std::unexpected(where + " follows an empty one");
             if (!definition.isScene(entry))
@@ -53,9 +54,11 @@ std::expected<RecordSlots, std::string> parseRecordSlotsFile(std::span<const std
         }
     }
     for (int s = 0; s < recollection::kSlots; ++s) {
-        const auto* name = bytes.data() + kNamesAt + static_cast<std::size_t>(s) * recollection::kSlotNameSize;
+        const auto* name =
+            bytes.data() + kNamesAt + static_cast<std::size_t>(s) * recollection::kSlotNameSize;
         const void* nul = std::memchr(name, 0, recollection::kSlotNameSize);
-        if (nul == nullptr) return std::unexpected("the name of slot " + std::to_string(s + 1) + " has no end");
+        if (nul == nullptr)
+            return std::unexpected("the name of slot " + std::to_string(s + 1) + " has no end");
         slots.RecordSlotNames[static_cast<std::size_t>(s)] =
             std::string(reinterpret_cast<const char*>(name),
                         static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - name));

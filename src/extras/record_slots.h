@@ -21,8 +21,8 @@ struct RecordSlots {
     std::array<std::string, recollection::kSlots> RecordSlotNames; // Shift-JIS, at most 63 bytes
 };
 
-constexpr std::size_t kRecordSlotsFileSize =
-    recollection::kSlots * recollection::kSlotEntries * 4 + recollection::kSlots * recollection::kSlotNameSize;
+constexpr std::size_t kRecordSlotsFileSize = recollection::kSlots * recollection::kSlotEntries * 4 +
+                                             recollection::kSlots * recollection::kSlotNameSize;
 
 std::vector<std::uint8_t> buildRecordSlotsFile(const RecordSlots& slots);
 

@@ -31,8 +31,8 @@ TEST(RecollectionDefinition, ListLinesKeepTheirPositionsAsBitNumbers) {
     ASSERT_EQ(d.CategoryCount(), 2);
     EXPECT_EQ(d.CategoryLabels[0], (std::vector<std::string>{":NIGHT1", ":NIGHT2"}));
     EXPECT_EQ(d.CategoryLabels[1], (std::vector<std::string>{":STORM"}));
-    const std::vector<std::string> texts{":NIGHT1", "*FIRST NIGHT", "TOUR", "*", "TOWER", ":NIGHT2",
-                                         "WATCH",   ":STORM",        ":END"};
+    const std::vector<std::string> texts{":NIGHT1", "*FIRST NIGHT", "TOUR",   "*",   "TOWER",
+                                         ":NIGHT2", "WATCH",        ":STORM", ":END"};
     EXPECT_EQ(d.RecollectionTexts, texts);
     const std::vector<std::string> scripts{"", "", "TOUR", "", "TOWER", "", "WATCH", "", ""};
     EXPECT_EQ(d.RecollectionScripts, scripts);
@@ -63,15 +63,15 @@ TEST(RecollectionDefinition, BadLinesAreSkippedWithOneNoteEach) {
         tooLong += "S,X" + std::to_string(i) + "\n";
     const Case cases[] = {
         {"a ninth category", nine, "sys_flashbak:10: more than 8 categories", 8, 2},
-        {"nine labels", ":SETTING\nA,B,C,D,E,F,G,H,I\n:A\n:END\n", "sys_flashbak:2: a category keeps at most 8",
-         1, 2},
+        {"nine labels", ":SETTING\nA,B,C,D,E,F,G,H,I\n:A\n:END\n",
+         "sys_flashbak:2: a category keeps at most 8", 1, 2},
         {"an empty label", ":SETTING\nA,,B\n:A\n:B\n:END\n", "sys_flashbak:2: a category keeps", 1, 3},
-        {"a scene without a script", ":SETTING\nA\n:A\nlost\n:END\n", "sys_flashbak:4: a scene without a script",
-         1, 3},
+        {"a scene without a script", ":SETTING\nA\n:A\nlost\n:END\n",
+         "sys_flashbak:4: a scene without a script", 1, 3},
         {"lines past the bits", tooLong, "sys_flashbak:2003: the lists hold at most 2000", 1, 2000},
         {"no end", ":SETTING\nA\n:A\nS,X", "sys_flashbak:5: no :END", 1, 2},
-        {"labels without a list", ":SETTING\nA,B,C\n:A\n:END\n", "labels that name no list show none: :B :C", 1,
-         2},
+        {"labels without a list", ":SETTING\nA,B,C\n:A\n:END\n", "labels that name no list show none: :B :C",
+         1, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -93,9 +93,9 @@ struct Played {
 Played play(const fs::path& dir, const std::string& input, std::uint32_t until) {
     std::ofstream(dir / "input.txt") << input;
     Played run;
-    run.process =
-        test::runProgram(VESKAR_EXE, {"--headless", dir.string(), "--seed", "0", "--input", (dir / "input.txt").string(),
-                                      "--trace", (dir / "trace.txt").string(), "--until", std::to_string(until)});
+    run.process = test::runProgram(
+        VESKAR_EXE, {"--headless", dir.string(), "--seed", "0", "--input", (dir / "input.txt").string(),
+                     "--trace", (dir / "trace.txt").string(), "--until", std::to_string(until)});
     run.trace = readText(dir / "trace.txt");
     return run;
 }
@@ -135,7 +135,8 @@ TEST(RecollectionRun, ASlotBuiltByDraggingReplaysInOrderAndIsKept) {
     EXPECT_EQ(slots->RecordSlotNames[0], "Nights");
 
     // A second start plays the kept slot without dragging anything.
-    const Played again = play(dir, "2000 move 740 550\n2020 click left 740 550\n4000 click left 750 10\n", 5000);
+    const Played again =
+        play(dir, "2000 move 740 550\n2020 click left 740 550\n4000 click left 750 10\n", 5000);
     ASSERT_EQ(again.process.exitCode, 0) << again.process.err;
     const std::size_t b2 = again.trace.find("k_SB:1@0");
     ASSERT_NE(b2, std::string::npos) << again.trace;
@@ -146,8 +147,8 @@ TEST(RecollectionRun, ADoubleClickReplaysOneSceneAndADamagedSlotFileIsKeptAside)
     test::FixtureGame game;
     addGame(game).addFile("kaiso.dat", std::string(100, 'x'));
     const fs::path dir = game.write();
-    const Played run =
-        play(dir, "500 move 40 175\n520 click left 40 175\n600 click left 40 175\n1500 click left 750 10\n", 3000);
+    const Played run = play(
+        dir, "500 move 40 175\n520 click left 40 175\n600 click left 40 175\n1500 click left 750 10\n", 3000);
     ASSERT_EQ(run.process.exitCode, 0) << run.process.err;
     EXPECT_NE(run.trace.find("k_SA:1@0"), std::string::npos) << run.trace;
     EXPECT_EQ(run.trace.find("k_SB:"), std::string::npos);

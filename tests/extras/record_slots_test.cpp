@@ -94,7 +94,8 @@ TEST(RecordSlotsFile, DamagedFilesAreRefusedWhole) {
     const auto good = buildRecordSlotsFile(slots);
     const auto put = [](std::vector<std::uint8_t> bytes, std::size_t at, std::int32_t v) {
         for (int b = 0; b < 4; ++b)
-            bytes[at + static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * b));
+            bytes[at + static_cast<std::size_t>(b)] =
+                static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * b));
         return bytes;
     };
     std::vector<std::uint8_t> unnamed = good;

@@ -40,7 +40,8 @@ Picture selector() {
 }
 
 TEST(RecollectionFrames, MenuAndAScenePointedAtInTheSlot) {
-    if (!std::filesystem::exists(kFontFile)) GTEST_SKIP() << kFontFile << " is missing (fonts-ipafont-gothic)";
+    if (!std::filesystem::exists(kFontFile))
+        GTEST_SKIP() << kFontFile << " is missing (fonts-ipafont-gothic)";
     test::FixtureGame game;
     game.addScript("main", "*call sa\n*call sb\n*kaisou\n*exitgame\n")
         .addScript("sa", "*end\n")
