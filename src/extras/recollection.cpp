@@ -52,6 +52,8 @@ void Recollection::ReadRecollectionDefinition() {
             engine_.diagnostics.report(note);
     }
     loadSlots();
+    // As the global data, the file is written again at start-up.
+    engine_.saves.writeRecollectionSlots();
 }
 
 void Recollection::RegisterRecollection(std::string_view key) {
@@ -83,13 +85,24 @@ void Recollection::loadSlots() {
         slotTable = std::move(*parsed);
         return;
     }
+    keepDamagedSlots(path, parsed.error());
+}
+
+void Recollection::keepDamagedSlots(const std::filesystem::path& path, const std::string& why) {
     // Kept aside, so that the next write does not silently replace it.
     std::filesystem::path aside = path;
     aside += ".damaged";
     std::error_code ec;
     std::filesystem::rename(path, aside, ec);
-    engine_.diagnostics.report(path.string() + " is damaged (" + parsed.error() + "); kept as " +
-                               aside.string() + ", the record slots start empty");
+    if (ec) {
+        // Left where it is, and never written over.
+        slotsRead_ = false;
+        engine_.diagnostics.report(path.string() + " is damaged (" + why + ") and cannot be kept aside (" +
+                                   ec.message() + "); the record slots start empty and are not saved");
+        return;
+    }
+    engine_.diagnostics.report(path.string() + " is damaged (" + why + "); kept as " + aside.string() +
+                               ", the record slots start empty");
 }
 
 std::optional<std::vector<std::uint8_t>> Recollection::slotFileBytes() const {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -125,6 +126,7 @@ private:
     void stopPreview();
     void freePictures();
     void loadSlots();
+    void keepDamagedSlots(const std::filesystem::path& path, const std::string& why);
 
     Engine& engine_;
     ReturnRecord saved_;

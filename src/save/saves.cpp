@@ -253,6 +253,10 @@ void Saves::saveGlobals(bool atStartup) {
         }
     }
 
+    writeRecollectionSlots();
+}
+
+void Saves::writeRecollectionSlots() {
     // The record slots, once start-up has read them back.
     static_assert(kRecordSlotsFileSize == global::kKaisoSize);
     if (const auto kaiso = engine_.recollection.slotFileBytes())

@@ -40,7 +40,8 @@ void compareWithReference(const fs::path& shot, const std::string& name) {
     if (!want || !(*got == *want)) {
         const fs::path keep = reference.parent_path() / (name + ".actual.png");
         fs::copy_file(shot, keep, fs::copy_options::overwrite_existing);
-        ADD_FAILURE() << name << " differs from its reference (or it is missing); actual frame written to " << keep;
+        ADD_FAILURE() << name << " differs from its reference (or it is missing); actual frame written to "
+                      << keep;
     }
 }
 
@@ -78,16 +79,17 @@ TEST(DemoGame, TheRecollectionMenuReplaysASceneMetInTheStory) {
     std::ofstream(first) << playThrough();
     std::ofstream(second) << titleThenReplay();
 
-    const auto story = test::runProgram(VESKAR_EXE, {"--headless", game.string(), "--skip", "--seed", "0", "--input",
-                                                     first.string(), "--until", "600000"});
+    const auto story = test::runProgram(VESKAR_EXE, {"--headless", game.string(), "--skip", "--seed", "0",
+                                                     "--input", first.string(), "--until", "600000"});
     ASSERT_EQ(story.exitCode, 0) << story.err;
 
     const fs::path trace = game / "second.trace";
-    const auto run = test::runProgram(
-        VESKAR_EXE, {"--headless", game.string(), "--seed", "0", "--font", kFontFile, "--input", second.string(),
-                     "--trace", trace.string(), "--until", "22000", "--screenshot",
-                     "9900:" + (game / "menu.png").string(), "--screenshot", "11400:" + (game / "replay.png").string(),
-                     "--screenshot", "21000:" + (game / "back.png").string()});
+    const auto run =
+        test::runProgram(VESKAR_EXE, {"--headless", game.string(), "--seed", "0", "--font", kFontFile,
+                                      "--input", second.string(), "--trace", trace.string(), "--until",
+                                      "22000", "--screenshot", "9900:" + (game / "menu.png").string(),
+                                      "--screenshot", "11400:" + (game / "replay.png").string(),
+                                      "--screenshot", "21000:" + (game / "back.png").string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::string got = readText(trace);
     const std::size_t menu = got.find("STITLE:19@417: *kaisou  => #56 1");

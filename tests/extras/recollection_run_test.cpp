@@ -77,7 +77,7 @@ constexpr const char* kDragBothAndPlay = R"(# B into the first row, then A below
 # the slot's name
 1500 move 650 60
 1520 click left 650 60
-dialog slotname ok Nights
+dialog slotname ok Nights-at-the-lighthouse-and-the-storm
 # play the slot, then leave the menu once it is back
 2000 move 740 550
 2020 click left 740 550
@@ -118,7 +118,7 @@ TEST(RecollectionRun, ASlotBuiltByDraggingReplaysInOrderAndIsKept) {
     EXPECT_LT(a, back);
     EXPECT_LT(back, after);
     EXPECT_EQ(run.trace.find("recollection menu again", back + 1), std::string::npos);
-    EXPECT_NE(run.process.err.find("dialog [回想スロット] Record Slot 1 -> OK Nights"), std::string::npos)
+    EXPECT_NE(run.process.err.find("dialog [回想スロット] Record Slot 1 -> OK Nights-at"), std::string::npos)
         << run.process.err;
 
     // kaiso.dat holds the slot; the next start reads it back.
@@ -132,7 +132,8 @@ TEST(RecollectionRun, ASlotBuiltByDraggingReplaysInOrderAndIsKept) {
     EXPECT_EQ(slots->SlotPlaylists[0][0], 3);
     EXPECT_EQ(slots->SlotPlaylists[0][1], 2);
     EXPECT_EQ(slots->SlotPlaylists[0][2], 0);
-    EXPECT_EQ(slots->RecordSlotNames[0], "Nights");
+    // The dialog's text is kept to 30 bytes.
+    EXPECT_EQ(slots->RecordSlotNames[0], "Nights-at-the-lighthouse-and-t");
 
     // A second start plays the kept slot without dragging anything.
     const Played again =
