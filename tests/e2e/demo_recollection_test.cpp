@@ -58,7 +58,8 @@ std::string playThrough() {
     return text;
 }
 
-// Back to the title by the context menu, "回想", then a double click on
+// Back to the title by the context menu, "回想" (the third of the title's
+// bars: its place moves when the title gets more), then a double click on
 // "塔の上" (the list's second scene) and clicks through its pages.
 std::string titleThenReplay() {
     std::string text = "2900 menu タイトルへ戻る\n3000 click right 400 300\n3500 move 315 206\n"
@@ -92,10 +93,10 @@ TEST(DemoGame, TheRecollectionMenuReplaysASceneMetInTheStory) {
                                       "--screenshot", "21000:" + (game / "back.png").string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::string got = readText(trace);
-    const std::size_t menu = got.find("STITLE:19@417: *kaisou  => #56 1");
+    const std::size_t menu = got.find(": *kaisou  => #56 1");
     const std::size_t replay = got.find("  ! recollection replay 1: k_TOWER");
     const std::size_t scene = got.find("tower:40@679: *end  => #15 1");
-    const std::size_t end = got.find("k_TOWER:7@141: *end  => #15 1");
+    const std::size_t end = got.find("*end  => #15 1", got.find("k_TOWER:", scene));
     const std::size_t back = got.find("  ! recollection menu again");
     ASSERT_NE(menu, std::string::npos) << got;
     EXPECT_LT(menu, replay);
