@@ -56,6 +56,12 @@ void mapDefinition(Bytes data);
 // staff list "sroll" and the end roll "endroll".
 void rollDefinitions(Bytes data);
 
+// The recollection menu's definition "sys_flashbak" (lines split at LF or NUL).
+void recollectionDefinition(Bytes data);
+// kaiso.dat's record slots, checked against a definition that the input's
+// bytes before a 0x1E byte give; accepted slots are edited by drops.
+void recordSlotsFile(Bytes data);
+
 struct Target {
     std::string_view name; // also the folder of its corpus under fuzz/corpus/
     void (*run)(Bytes data);

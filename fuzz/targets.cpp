@@ -21,6 +21,8 @@ std::span<const Target> targets() {
         {"mapctrl", mapDefinition},
         {"seltree", selectionTree},
         {"roll", rollDefinitions},
+        {"flashbak", recollectionDefinition},
+        {"kaiso", recordSlotsFile},
     };
     return kTargets;
 }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -43,6 +44,12 @@ public:
     // The whole decoded definition script (NUL-separated lines).
     std::string_view definitionText() const;
 
+    // Told the upper-cased name of every script found, so that the
+    // recollection menu unlocks the scenes listed for it.
+    void setRecollectionRegistry(std::function<void(std::string_view key)> registry) {
+        recollectionRegistry_ = std::move(registry);
+    }
+
     std::unique_ptr<std::array<std::uint8_t, kScriptBufferSize>> DefinitionBuffer;
     std::int32_t definitionSize = 0;
     std::int32_t definitionPos = 0;
@@ -50,11 +57,13 @@ public:
 private:
     // PENDING(gallery): the scene list marks a scene seen whenever its script is asked for.
     void registerSceneSeen(std::string_view) {}
-    // PENDING(recollection): the registry unlocks the entries listed for a loaded script.
-    void registerRecollection(std::string_view) {}
+    void registerRecollection(std::string_view key) {
+        if (recollectionRegistry_) recollectionRegistry_(key);
+    }
 
     const Archives& archives_;
     Diagnostics& diagnostics_;
+    std::function<void(std::string_view)> recollectionRegistry_;
 };
 
 // The n-th comma-separated field of `text` (from 0); empty when there are

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,13 @@ public:
     // The save/load list; none when the host cannot show one (the list then
     // does nothing).
     virtual SaveListDialog* saveListDialog() { return nullptr; }
+    // The recollection slot's naming dialog "回想スロット", shown modally
+    // with `name` (Shift-JIS) in its field: the text on OK, nothing on Cancel
+    // (or when the host cannot show it).
+    virtual std::optional<std::string> editRecollectionSlotName(const std::string& name) {
+        (void)name;
+        return std::nullopt;
+    }
     // The user's data folder (the saves go below it when the game folder
     // cannot be written); empty for the engine's own choice ($XDG_DATA_HOME).
     virtual std::filesystem::path userDataFolder() { return {}; }

@@ -126,6 +126,8 @@ bool Saves::loadGame(int slot, bool quiet) {
 
     auto& run = engine_.run;
     auto& vars = engine_.vars;
+    // The loaded game replaces a replay and the recollection menu.
+    engine_.recollection.reset();
     engine_.sound.StopVoice();
     engine_.sound.StopLoopSound();
     run.WindowShown = false;
@@ -253,10 +255,15 @@ void Saves::saveGlobals(bool atStartup) {
         }
     }
 
-    // PENDING(recollection): the recollection slot table and its data; empty until they exist.
-    const std::vector<std::uint8_t> kaiso(global::kKaisoSize, 0);
-    if (const auto written = writeFileAtomically(folder_.dataDir / "kaiso.dat", kaiso); !written)
-        engine_.diagnostics.report("the recollection slots could not be saved: " + written.error());
+    writeRecollectionSlots();
+}
+
+void Saves::writeRecollectionSlots() {
+    // The record slots, once start-up has read them back.
+    static_assert(kRecordSlotsFileSize == global::kKaisoSize);
+    if (const auto kaiso = engine_.recollection.slotFileBytes())
+        if (const auto written = writeFileAtomically(folder_.dataDir / "kaiso.dat", *kaiso); !written)
+            engine_.diagnostics.report("the recollection slots could not be saved: " + written.error());
 }
 
 void Saves::openSaveLoadList(int mode) {

@@ -49,6 +49,9 @@ public:
     // Reads, merges and rewrites the global data file, then the G registry
     // values and kaiso.dat.
     void saveGlobals(bool atStartup);
+    // kaiso.dat from the recollection menu's record slots (nothing before
+    // start-up has read the file back).
+    void writeRecollectionSlots();
 
     // The modal list of slots: mode 0 load, 1 and 2 save.
     void openSaveLoadList(int mode);

@@ -41,9 +41,14 @@ void syncInterpreterRecord(Serializer& s, Engine& engine, ResumePoint& resume) {
     s.syncInt(run.WaitTicks);
     s.syncInt(st.charDelay);
     s.syncInt(run.ClickWaitKind);
-    int screenMode =
-        s.isSaving() && run.ScreenMode == screen_mode::kMap ? screen_mode::kPlay : run.ScreenMode;
+    // The map and the recollection menu are not saved: their own state is not
+    // in the file, so a game resumes in play.
+    const auto notKept = [](int mode) {
+        return mode == screen_mode::kMap || mode == screen_mode::kRecollection;
+    };
+    int screenMode = s.isSaving() && notKept(run.ScreenMode) ? screen_mode::kPlay : run.ScreenMode;
     s.syncInt(screenMode);
+    if (s.isLoading() && screenMode == screen_mode::kRecollection) screenMode = screen_mode::kPlay;
     run.ScreenMode = screenMode;
     s.syncFlag(engine.scene.holdDisplay);
     s.syncFlag(engine.scene.bgChanged);
@@ -92,8 +97,7 @@ void syncNames(Serializer& s, Engine& engine) {
     s.syncString(scene.bgName, slot::kNameSize);
     s.syncString(scene.spriteList, slot::kSpriteListSize);
     s.syncString(scene.overlayName, slot::kNameSize);
-    std::string recollectionStart; // PENDING(recollection): the `rec` record
-    s.syncString(recollectionStart, slot::kNameSize);
+    s.syncString(engine.recollection.state.recollectionStart, slot::kNameSize);
     s.syncString(engine.sound.state.LoopSoundName, slot::kNameSize);
     s.syncString(engine.sound.state.LastVoiceName, slot::kNameSize);
     // Only the first bytes of the name plate's text fit.

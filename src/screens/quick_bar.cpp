@@ -211,11 +211,12 @@ bool QuickBar::refused(int kind) const {
     if (run.ScreenMode == screen_mode::kPageRecall && kind != kQuickSkip && kind != kQuickRecall) return true;
     if (kind == kQuickSkip && !engine_.interp.alreadyRead && engine_.settings.Seen != 0) return true;
     if (kind == kQuickLog && run.ChoiceMode != 0) return true;
-    // PENDING(gallery, recollection): saving and loading are refused during a
-    // scene replay.
+    // Saving and loading are refused during a scene replay: a replay's game
+    // is no game to keep. PENDING(gallery): the gallery's replays.
     const bool saving =
         kind == kQuickSave || kind == kQuickLoad || kind == kQuickSaveList || kind == kQuickLoadList;
-    return saving && (run.ScreenMode != screen_mode::kPlay || engine_.bgAnim.bgAnimActive());
+    return saving && (run.ScreenMode != screen_mode::kPlay || engine_.bgAnim.bgAnimActive() ||
+                      run.ReplayOrigin == replay_origin::kRecollection);
 }
 
 void QuickBar::QuickBarHover(Point at) {

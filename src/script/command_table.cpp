@@ -68,7 +68,7 @@ const std::array<CommandRow, kCommandCount> kCommandTable = {{
     {"obj_", 5, kGoOn, &C::objects},
     {"sroll", 0, kEnd, &C::sroll},
     {"scroll ", 8, kEnd, &C::scroll},
-    {"kaisou", 0, kEnd, &C::accepted},
+    {"kaisou", 0, kEnd, &C::kaisou},
     {"chgprm", 0, kEnd, &C::accepted},
     {"cgfull", 0, kEnd, &C::cgfull},
     {"effect", 8, kEnd, &C::effect},

@@ -431,6 +431,11 @@ Flow Commands::rec(const CommandCall&) {
     return Flow::GoOn;
 }
 
+Flow Commands::kaisou(const CommandCall&) {
+    engine_.recollection.OpenRecollection();
+    return Flow::EndStep;
+}
+
 Flow Commands::cv(const CommandCall& call) {
     // The backlog names the voice that was chosen.
     std::string entry = "@";
@@ -454,7 +459,8 @@ void Commands::endSceneReplay() {
     case replay_origin::kGallery:
         break; // PENDING(gallery): EndGalleryReplay
     case replay_origin::kRecollection:
-        break; // PENDING(recollection): EndRecollectionReplay
+        engine_.recollection.EndRecollectionReplay();
+        break;
     default:
         break;
     }
@@ -463,7 +469,7 @@ void Commands::endSceneReplay() {
 // --- Operations of subsystems that are not built yet --------------------------
 void Commands::saveGlobalData() { engine_.saves.saveGlobals(false); }
 void Commands::DrawQuickBar() { engine_.quickBar.DrawQuickBar(1); }
-void Commands::markGallerySeen() {}                         // PENDING(gallery)
-void Commands::recordRecollectionStart(std::string_view) {} // PENDING(recollection)
+void Commands::markGallerySeen() {} // PENDING(gallery)
+void Commands::recordRecollectionStart(std::string_view script) { engine_.recollection.recordStart(script); }
 
 } // namespace veskar

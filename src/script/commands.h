@@ -78,6 +78,7 @@ public:
     Flow ovr(const CommandCall& call);
     Flow exitgame(const CommandCall& call);
     Flow rec(const CommandCall& call);
+    Flow kaisou(const CommandCall& call);
     Flow twSet(const CommandCall& call);
     Flow endReplay(const CommandCall& call);
     Flow cgfull(const CommandCall& call);

@@ -69,6 +69,8 @@ public:
 
     // A scene replayed from the gallery or the recollection menu.
     virtual bool replayRunning() = 0;
+    // "シーンスキップ" is offered: a recollection playlist has a scene after this one.
+    virtual bool sceneSkipShown() = 0;
     virtual void endReplayedScene() = 0;
     virtual void returnToSceneSelection() = 0;
 

@@ -85,12 +85,10 @@ std::vector<MenuItem> contextMenuItems(const CommandAvailability& allowed) {
     return items;
 }
 
-std::vector<MenuItem> toolMenuItems(bool replayRunning, std::vector<ToolItem>& shown) {
+std::vector<MenuItem> toolMenuItems(bool replayRunning, bool sceneSkip, std::vector<ToolItem>& shown) {
     shown = {ToolItem::Title, ToolItem::Quit};
-    if (replayRunning) {
-        shown.push_back(ToolItem::SceneSkip);
-        shown.push_back(ToolItem::SceneSelection);
-    }
+    if (replayRunning && sceneSkip) shown.push_back(ToolItem::SceneSkip);
+    if (replayRunning) shown.push_back(ToolItem::SceneSelection);
     std::vector<MenuItem> items;
     for (ToolItem item : shown)
         items.push_back({sjisText(toolItemCaption(item)), true});

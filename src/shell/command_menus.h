@@ -56,8 +56,9 @@ std::string_view toolItemCaption(ToolItem item);
 // The context menu's items as shown: the four play items enabled, the others
 // as the game allows.
 std::vector<MenuItem> contextMenuItems(const CommandAvailability& allowed);
-// The tool strip's menu; the scene items only while a replay runs. `shown`
+// The tool strip's menu: "シーン選択に戻る" while a replay runs, "シーンスキップ"
+// when `sceneSkip` (a playlist has a scene after this one). `shown`
 // receives which ToolItem each shown item is.
-std::vector<MenuItem> toolMenuItems(bool replayRunning, std::vector<ToolItem>& shown);
+std::vector<MenuItem> toolMenuItems(bool replayRunning, bool sceneSkip, std::vector<ToolItem>& shown);
 
 } // namespace veskar

@@ -14,6 +14,7 @@ Engine::Engine(Platform platform, EngineOptions opts)
       options(std::move(opts)), diagnostics(platform.diagnosticsOut), interp(*this), frameTimer(clock, host),
       scene(*this), screen(*this), glyphs(*this), window(*this), layout(*this) {
     diagnostics.setScriptLocation([this] { return interp.location(); });
+    scripts.setRecollectionRegistry([this](std::string_view key) { recollection.RegisterRecollection(key); });
 }
 
 Engine::~Engine() = default;

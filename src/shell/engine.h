@@ -14,6 +14,7 @@
 #include "core/diagnostics.h"
 #include "core/random.h"
 #include "extras/map_navigation.h"
+#include "extras/recollection.h"
 #include "extras/staff_rolls.h"
 #include "graphics/animation.h"
 #include "graphics/background_animation.h"
@@ -177,6 +178,7 @@ public:
     Screens screens{*this};
     MapNavigation map{*this};
     StaffRolls rolls{*this};
+    Recollection recollection{*this};
 
     // Whether the start-up sequence could not read the game (the window then
     // closes on the first pass).

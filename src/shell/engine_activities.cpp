@@ -48,16 +48,30 @@ void EngineActivities::mapMouseDown(MouseButton, Point) { engine_.map.mapClick()
 void EngineActivities::mapMouseMove(Point p) { engine_.map.mapHover(p); }
 // Any button: the staff scroll ends early once the game has been cleared.
 void EngineActivities::staffRollMouseDown(MouseButton, Point) { engine_.rolls.StopStaffScroll(false); }
-void EngineActivities::galleryMouseDown(MouseButton, Point) {}      // PENDING(gallery)
-void EngineActivities::galleryMouseMove(Point) {}                   // PENDING(gallery)
-void EngineActivities::recollectionMouseDown(MouseButton, Point) {} // PENDING(recollection)
-void EngineActivities::recollectionMouseMove(Point) {}              // PENDING(recollection)
-void EngineActivities::recollectionMouseUp(Point) {}                // PENDING(recollection)
+void EngineActivities::galleryMouseDown(MouseButton, Point) {} // PENDING(gallery)
+void EngineActivities::galleryMouseMove(Point) {}              // PENDING(gallery)
+void EngineActivities::recollectionMouseDown(MouseButton b, Point p) {
+    engine_.recollection.RecollectionMouseDown(b, p);
+}
+void EngineActivities::recollectionMouseMove(Point p) { engine_.recollection.RecollectionMouseMove(p); }
+void EngineActivities::recollectionMouseUp(Point p) { engine_.recollection.RecollectionMouseUp(p); }
 void EngineActivities::selectionTreeMouseMove(Point p) { engine_.tree.treeHover(p); }
 
 bool EngineActivities::replayRunning() { return engine_.run.ReplayOrigin != replay_origin::kPlay; }
-void EngineActivities::endReplayedScene() {}       // PENDING(recollection)
-void EngineActivities::returnToSceneSelection() {} // PENDING(gallery)
+bool EngineActivities::sceneSkipShown() { return engine_.recollection.sceneSkipShown(); }
+// "シーンスキップ": the next scene of the recollection playlist, or its menu.
+void EngineActivities::endReplayedScene() {
+    if (engine_.run.ReplayOrigin == replay_origin::kRecollection)
+        engine_.recollection.EndRecollectionReplay();
+}
+void EngineActivities::returnToSceneSelection() {
+    // A recollection playlist is dropped and its menu comes back.
+    if (engine_.run.ReplayOrigin == replay_origin::kRecollection) {
+        engine_.recollection.returnToMenu();
+        return;
+    }
+    // PENDING(gallery): EndGalleryReplay
+}
 
 // PENDING(map): neither a choice nor the map leaves a target label for the click hook yet.
 void EngineActivities::jumpToPendingTarget() {}

@@ -55,6 +55,7 @@ public:
     void selectionTreeMouseMove(Point p) override;
 
     bool replayRunning() override;
+    bool sceneSkipShown() override;
     void endReplayedScene() override;
     void returnToSceneSelection() override;
 

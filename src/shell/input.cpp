@@ -272,7 +272,7 @@ void Input::toolQuit() {
     if (engine_.run.Busy || !allowed_.strip.quit) return;
     StopSkipAndAuto(true);
     std::vector<ToolItem> shown;
-    const auto items = toolMenuItems(activities_->replayRunning(), shown);
+    const auto items = toolMenuItems(activities_->replayRunning(), activities_->sceneSkipShown(), shown);
     const MenuChoice choice = engine_.host.popupMenu(items, MenuPlace::UnderToolStrip, {4, 0});
     if (choice.index >= 0 && choice.index < static_cast<int>(shown.size()))
         chooseToolItem(shown[static_cast<std::size_t>(choice.index)]);

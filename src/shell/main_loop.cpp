@@ -65,7 +65,10 @@ void Engine::Timer1Timer() {
     music.MusicTick();
     if (movie.tick()) return;
     symbol.tick(run.TickCounter);
-    if (run.ScreenMode == screen_mode::kRecollection) return; // PENDING(recollection): its tick
+    if (run.ScreenMode == screen_mode::kRecollection) {
+        if (!run.Busy) recollection.RecollectionTick();
+        return;
+    }
     if (run.BacklogOpen || run.Busy || run.ScreenMode != screen_mode::kPlay) return;
     // The in-game configuration screen covers the game: no icon, no auto page.
     if (config.simpleScreenShown()) return;

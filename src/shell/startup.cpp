@@ -114,8 +114,9 @@ void Engine::runStartupSequence() {
     run.StartPending = true;
 
     objects.ResetObjects();
-    // PENDING(extras): the scene and gallery lists and the recollection lists.
+    // PENDING(extras): the scene and gallery lists.
     tree.loadTrees();
+    recollection.ReadRecollectionDefinition();
     scene.reset();
     scene.ReadSpriteSets();
     spriteMoves.init();

@@ -90,6 +90,8 @@ TEST(InputScript, ReadsDialogAnswersInOrder) {
         dialog config
         dialog name default
         dialog name close
+        dialog slotname ok "夜の 灯台"
+        dialog slotname cancel
     )");
     ASSERT_TRUE(parsed) << parsed.error();
     using Kind = ConfigDialogAnswer::Step::Kind;
@@ -111,6 +113,10 @@ TEST(InputScript, ReadsDialogAnswersInOrder) {
     EXPECT_EQ(parsed->nameAnswers[0].given, "花子");
     EXPECT_EQ(parsed->nameAnswers[1].kind, NameDialogAnswer::Kind::Default);
     EXPECT_EQ(parsed->nameAnswers[2].kind, NameDialogAnswer::Kind::Close);
+    ASSERT_EQ(parsed->slotNameAnswers.size(), 2u);
+    EXPECT_TRUE(parsed->slotNameAnswers[0].ok);
+    EXPECT_EQ(parsed->slotNameAnswers[0].text, "夜の 灯台");
+    EXPECT_FALSE(parsed->slotNameAnswers[1].ok);
     EXPECT_TRUE(parsed->events.empty());
 }
 
@@ -123,6 +129,7 @@ TEST(InputScript, RejectsDialogAnswersItCannotFollow) {
         {"dialog config FontName \"ＭＳ", "line 1: a quote is not closed"},
         {"dialog name 山田", "line 1: expected 'dialog name FAMILY GIVEN', 'dialog name default' or "
                              "'dialog name close'"},
+        {"dialog slotname Nights", "line 1: expected 'dialog slotname ok TEXT' or 'dialog slotname cancel'"},
     };
     for (const auto& [text, message] : cases) {
         const auto parsed = parseInputScript(text);

@@ -41,12 +41,20 @@ HostileRun playHostile(const HostileGame& game, std::uint32_t until) {
     if (!game.sroll.empty()) fixture.addEntry("vk_data.vsk", "sroll", storedScript(game.sroll));
     if (!game.endroll.empty()) fixture.addEntry("vk_data.vsk", "endroll", storedScript(game.endroll));
     if (!game.animation.empty()) fixture.addEntry("vk_anim.vsk", "BAD", game.animation);
+    if (!game.flashbak.empty()) {
+        // The scenes the definitions name, and their replays.
+        fixture.addEntry("vk_data.vsk", "sys_flashbak", storedScript(game.flashbak));
+        for (const char* name : {"sa", "sb", "k_sa", "k_sb"})
+            fixture.addEntry("vk_data.vsk", name, storedScript("*end\n"));
+    }
+    if (!game.kaiso.empty()) fixture.addFile("kaiso.dat", game.kaiso);
     if (!game.graphicsArchive.empty()) {
         fixture.addFile("vk_gra.vsk", game.graphicsArchive);
     } else {
         const auto picture = packed(16, 8, makeColour(200, 30, 30));
         const auto mask = packed(16, 8, makeColour(255, 255, 255));
-        for (const char* name : {"A01", "PARTS", "SPR1", "OVL", "BASE", "PART"})
+        for (const char* name :
+             {"A01", "PARTS", "SPR1", "OVL", "BASE", "PART", "ss_kaiso", "ss_kaiso2", "ss_kaiso_p"})
             fixture.addEntry("vk_gra.vsk", name, picture);
         for (const char* name : {"MPR1", "MASE", "MART"})
             fixture.addEntry("vk_gra.vsk", name, mask);
@@ -56,6 +64,11 @@ HostileRun playHostile(const HostileGame& game, std::uint32_t until) {
 
     HeadlessOptions options;
     options.until = until;
+    if (!game.input.empty()) {
+        auto input = parseInputScript(game.input);
+        EXPECT_TRUE(input.has_value()) << input.error();
+        if (input) options.input = std::move(*input);
+    }
     HeadlessHost host(std::move(options));
     IniSettingsStore store(std::nullopt);
     VirtualAudioDevice audio{host.clock()};

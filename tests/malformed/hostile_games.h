@@ -34,10 +34,18 @@ struct HostileGame {
     std::string graphicsArchive = "";
     // An extra entry BAD in vk_gra.vsk, when not empty.
     std::string badPicture = "";
+    // The recollection definition sys_flashbak, none when empty; with it come
+    // the scenes sa and sb and their replays k_sa and k_sb.
+    std::string flashbak = "";
+    // kaiso.dat in the game folder, none when empty.
+    std::string kaiso = "";
+    // Timed input, as an --input file holds it.
+    std::string input = "";
 };
 
 // Plays `game` (with a few small pictures: A01, PARTS, SPR1, OVL, BASE, PART
-// and their masks) for at most `until` ms of virtual time.
+// and their masks, and the recollection menu's) for at most `until` ms of
+// virtual time.
 HostileRun playHostile(const HostileGame& game, std::uint32_t until = 20'000);
 
 } // namespace veskar::test

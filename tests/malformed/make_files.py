@@ -353,3 +353,25 @@ put("slot", "empty.dat", b"")
 put("slot", "header_only.dat", header)
 put("slot", "cut_in_interpreter_record.dat", header + bytes(17570 - 128) + struct.pack("<i", 9) * 20)
 put("slot", "text_file.dat", "save data\r\n" * 100)
+
+# --- the recollection menu ---------------------------------------------------
+# Definitions played with the menu open and clicked through (tests/malformed/hostile_games.cpp).
+put("flashbak", "nine_categories.txt", ":SETTING\n" + "".join(f"C{i}\n" for i in range(9)) + ":C0\nA,SA\n:END\n")
+put("flashbak", "many_labels.txt", ":SETTING\n" + ",".join(f"L{i}" for i in range(20)) + "\n:L0\nA,SA\n:END\n")
+put("flashbak", "beyond_the_bits.txt", ":SETTING\nA\n:A\n" + "".join(f"S{i},SA\n" for i in range(2500)) + ":END\n")
+put("flashbak", "long_list.txt", ":SETTING\nA\n:A\n" + "*H\nS,SA\n" * 200 + ":END\n")
+put("flashbak", "headers_only.txt", ":SETTING\nA\n:A\n" + "*HEADER\n*\n" * 120 + ":END\n")
+put("flashbak", "no_settings_no_end.txt", ":A\nS,SA\n,\n,,,\n*")
+put("flashbak", "empty_labels.txt", ":SETTING\n,,,\n:\n:\nS,SA\n:END\n")
+put("flashbak", "binary.txt", bytes(range(256)) * 4)
+# kaiso.dat files: refused whole and kept aside.
+slots = [[0] * 50 for _ in range(10)]
+slots[0][:2] = [2, 3]
+good = b"".join(struct.pack("<50i", *s) for s in slots) + b"".join(b"Slot".ljust(64, b"\0") for _ in range(10))
+put("kaiso", "empty.dat", b"")
+put("kaiso", "cut_short.dat", good[:2639])
+put("kaiso", "one_byte_more.dat", good + b"\0")
+put("kaiso", "entry_int_min.dat", struct.pack("<i", INT_MIN) + good[4:])
+put("kaiso", "entry_int_max.dat", struct.pack("<i", INT_MAX) + good[4:])
+put("kaiso", "entry_past_the_used.dat", good[:4 * 30] + struct.pack("<i", 2) + good[4 * 31:])
+put("kaiso", "names_without_end.dat", good[:2000] + b"N" * 640)

@@ -10,7 +10,9 @@
 #include <string>
 
 #include "archive/archive_index.h"
+#include "backends/headless/input_script.h"
 #include "core/files.h"
+#include "extras/record_slots.h"
 #include "graphics/animation_entry.h"
 #include "graphics/bmp_reader.h"
 #include "graphics/jpeg_decoder.h"
@@ -88,6 +90,52 @@ void slotFile(Bytes bytes) {
     EXPECT_EQ(checked.error().find('\n'), std::string::npos) << checked.error();
 }
 
+// The recollection menu opened over scenes SA and SB, clicked through: tabs,
+// the selector, cells, a drag into the slot, the slot played and left.
+test::HostileGame recollectionGame(std::string flashbak, std::string kaiso) {
+    std::string input;
+    int t = 200;
+    for (const auto& [x, y] : {std::pair{30, 25},
+                               {30, 55},
+                               {30, 25},
+                               {525, 410},
+                               {525, 460},
+                               {40, 160},
+                               {40, 175},
+                               {200, 175},
+                               {370, 190}}) {
+        const std::string at = " " + std::to_string(x) + " " + std::to_string(y) + "\n";
+        input += std::to_string(t) + " move" + at + std::to_string(t + 10) + " press left" + at +
+                 std::to_string(t + 20) + " move 600 170\n" + std::to_string(t + 30) +
+                 " release left 600 170\n" + std::to_string(t + 40) + " press right" + at +
+                 std::to_string(t + 50) + " release right" + at;
+        t += 400;
+    }
+    input += std::to_string(t) + " click left 740 550\n" + std::to_string(t + 3000) + " click left 750 10\n";
+    return {.main = "*call sa\n*call sb\n*kaisou\n*exitgame\n",
+            .flashbak = std::move(flashbak),
+            .kaiso = std::move(kaiso),
+            .input = std::move(input)};
+}
+
+// A record slot file is refused whole, saying why in one line, and the menu
+// then starts with empty slots.
+void kaisoFile(Bytes bytes) {
+    RecollectionDefinition d;
+    d.RecollectionTexts = {":A", "*H", "ONE", "TWO", ":END"};
+    d.RecollectionScripts = {"", "", "SA", "SB", ""};
+    const auto parsed = parseRecordSlotsFile(bytes, d);
+    if (!parsed) {
+        EXPECT_FALSE(parsed.error().empty());
+        EXPECT_EQ(parsed.error().find('\n'), std::string::npos) << parsed.error();
+    }
+    const auto run = test::playHostile(recollectionGame(":SETTING\nA\n:A\n*H\nONE,SA\nTWO,SB\n:END\n",
+                                                        bytes.empty() ? std::string("?") : text(bytes)),
+                                       10'000);
+    EXPECT_EQ(run.exitCode, kExitGameEnded);
+    EXPECT_LE(lineCount(run.diagnostics), 2u) << run.diagnostics;
+}
+
 const struct Reader {
     const char* folder;
     std::function<void(Bytes)> read;
@@ -126,6 +174,8 @@ const struct Reader {
     {"roll", [](Bytes b) { expectCleanRun({.main = "*roll R1\n*exitgame\n", .roll = text(b)}, 4); }},
     {"sroll", [](Bytes b) { expectCleanRun({.main = "*sroll\n*exitgame\n", .sroll = text(b)}, 2); }},
     {"endroll", [](Bytes b) { expectCleanRun({.main = "*special 5\n*exitgame\n", .endroll = text(b)}, 2); }},
+    {"flashbak", [](Bytes b) { expectCleanRun(recollectionGame(text(b), ""), 6); }},
+    {"kaiso", kaisoFile},
 };
 
 TEST(MalformedFiles, EveryFileEndsCleanly) {

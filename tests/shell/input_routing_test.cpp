@@ -29,6 +29,7 @@ public:
     bool quickBarTakesClicks = false;
     bool bgAnim = false;
     bool replay = false;
+    bool sceneSkip = false;
 
     void note(std::string call) { calls.push_back(std::move(call)); }
     bool simpleScreenShown() override { return simpleScreen; }
@@ -76,6 +77,7 @@ public:
     void recollectionMouseUp(Point) override { note("recollectionMouseUp"); }
     void selectionTreeMouseMove(Point) override { note("selectionTreeMouseMove"); }
     bool replayRunning() override { return replay; }
+    bool sceneSkipShown() override { return sceneSkip; }
     void endReplayedScene() override { note("endReplayedScene"); }
     void returnToSceneSelection() override { note("returnToSceneSelection"); }
     void jumpToPendingTarget() override { note("jumpToPendingTarget"); }
@@ -501,6 +503,38 @@ TEST(InputRouting, TheContextMenuOpensAndASecondRightClickClosesIt) {
     e.mouseDown(MouseButton::Right, {100, 100});
     EXPECT_EQ(rig.host.menusShown(), 2);
     EXPECT_TRUE(e.run.SkipActive) << "the pick chose skip";
+}
+
+// The tool strip's menu offers "シーンスキップ" only while a playlist has a
+// scene after the one replayed, and "シーン選択に戻る" during every replay.
+TEST(InputRouting, TheSceneItemsOfTheToolMenuFollowTheReplay) {
+    struct Case {
+        const char* what;
+        bool replay, sceneSkip;
+        const char* pick;
+        std::vector<std::string> calls;
+        int menuItems;
+    };
+    const Case cases[] = {
+        {"no replay", false, false, "シーンスキップ", {}, 2},
+        {"the last scene of a playlist", true, false, "シーンスキップ", {}, 3},
+        {"a scene with one after it", true, true, "シーンスキップ", {"endReplayedScene"}, 4},
+        {"back to the scene selection", true, true, "シーン選択に戻る", {"returnToSceneSelection"}, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HeadlessOptions options;
+        options.input.menuPicks.push_back({0, c.pick});
+        HeadlessRig rig({}, options);
+        RecordingActivities fake;
+        fake.replay = c.replay;
+        fake.sceneSkip = c.sceneSkip;
+        rig.engine.input.setActivities(&fake);
+        std::vector<ToolItem> shown;
+        EXPECT_EQ(static_cast<int>(toolMenuItems(c.replay, c.sceneSkip, shown).size()), c.menuItems);
+        rig.engine.toolQuit();
+        EXPECT_EQ(fake.calls, c.calls);
+    }
 }
 
 TEST(CommandAvailability, FollowsTheLockTheRestrictionsAndBackgroundAnimations) {

@@ -184,6 +184,23 @@ MenuChoice HeadlessHost::popupMenu(const std::vector<MenuItem>& items, MenuPlace
     return {-1, true};
 }
 
+// The naming dialog answers from the input file in order; with no answer
+// left it is cancelled.
+std::optional<std::string> HeadlessHost::editRecollectionSlotName(const std::string& name) {
+    std::cerr << "veskar: dialog [回想スロット] " << cp932ToUtf8(name);
+    const auto& answers = options_.input.slotNameAnswers;
+    if (nextSlotName_ >= answers.size() || !answers[nextSlotName_].ok) {
+        if (nextSlotName_ < answers.size()) ++nextSlotName_;
+        std::cerr << " -> Cancel\n";
+        return std::nullopt;
+    }
+    const SlotNameAnswer& answer = answers[nextSlotName_++];
+    // A text CP932 cannot hold reaches the game as an empty name.
+    const auto text = utf8ToCp932(answer.text);
+    std::cerr << " -> OK " << answer.text << '\n';
+    return text ? *text : std::string();
+}
+
 void HeadlessHost::setWindowPosition(Point topLeft) {
     position_ = topLeft;
     positions_.push_back(topLeft);

@@ -60,6 +60,7 @@ public:
     void setCursorPosition(Point gamePoint) override { cursor_ = gamePoint; }
     void setCursorShape(int shape) override { cursorShape_ = shape; }
     SaveListDialog* saveListDialog() override { return &saveList_; }
+    std::optional<std::string> editRecollectionSlotName(const std::string& name) override;
 
     // What a run did, for tests.
     const std::string& caption() const { return caption_; }
@@ -90,6 +91,7 @@ private:
     std::size_t nextEvent_ = 0;
     std::size_t nextAnswer_ = 0;
     std::size_t nextMenuPick_ = 0;
+    std::size_t nextSlotName_ = 0;
     ToolStripState toolStrip_;
     Point cursor_;
     int cursorShape_ = 0;

@@ -219,6 +219,14 @@ std::expected<InputScript, std::string> parseInputScript(std::string_view text) 
                 auto answer = parseConfigAnswer(q);
                 if (!answer) return fail(answer.error());
                 script.configAnswers.push_back(std::move(*answer));
+            } else if (which == "slotname") {
+                const std::string how = q.size() >= 3 ? lower(q[2]) : std::string();
+                if (how == "ok" && q.size() == 4)
+                    script.slotNameAnswers.push_back({true, q[3]});
+                else if (how == "cancel" && q.size() == 3)
+                    script.slotNameAnswers.push_back({false, {}});
+                else
+                    return fail("expected 'dialog slotname ok TEXT' or 'dialog slotname cancel'");
             } else if (which == "name") {
                 auto answer = parseNameAnswer(q);
                 if (!answer) return fail(answer.error());

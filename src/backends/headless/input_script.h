@@ -23,6 +23,8 @@
 //   dialog name 山田 太郎          the next name entry: "ＯＫ" with these names;
 //                               `dialog name default` presses "デフォルト"
 //                               first, `dialog name close` closes it unchanged
+//   dialog slotname ok "夜の灯台"  the next recollection slot naming dialog: OK with
+//   dialog slotname cancel      this text (quoted when it has blanks), or Cancel
 //   dialog save 3               the save/load list's actions, used in order while
 //   dialog load 3               it is open: save or load a slot (closes it), a
 //   dialog comment 3 TEXT       slot's comment, delete a slot, close it
@@ -76,12 +78,19 @@ struct NameDialogAnswer {
     std::string family, given;
 };
 
+// One answer to the recollection slot naming dialog (text in UTF-8).
+struct SlotNameAnswer {
+    bool ok = false;
+    std::string text;
+};
+
 struct InputScript {
     std::vector<InputEvent> events; // sorted by time, file order kept for equal times
     std::vector<MessageAnswer> answers;
     std::vector<MenuPick> menuPicks; // in file order
     std::vector<ConfigDialogAnswer> configAnswers;
     std::vector<NameDialogAnswer> nameAnswers;
+    std::vector<SlotNameAnswer> slotNameAnswers;
     std::vector<DialogAction> dialogs;
 };
 

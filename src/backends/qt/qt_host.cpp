@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
@@ -12,6 +13,7 @@
 #include "backends/qt/engine_driver.h"
 #include "backends/qt/game_view.h"
 #include "backends/qt/main_window.h"
+#include "backends/qt/slot_name_dialog.h"
 #include "backends/qt/view_fit.h"
 #include "core/sjis.h"
 
@@ -192,6 +194,18 @@ void QtHost::leaveFullScreen() { window_.leaveFullScreen(); }
 } // namespace veskar
 
 namespace veskar {
+
+std::optional<std::string> QtHost::editRecollectionSlotName(const std::string& name) {
+    if (platformHasNoScreen()) {
+        std::cerr << "veskar: dialog [回想スロット] not shown: no screen; cancelled\n";
+        return std::nullopt;
+    }
+    TForm6 dialog(QString::fromStdString(cp932ToUtf8(name)), window_.isVisible() ? &window_ : nullptr);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    // A character CP932 cannot hold leaves the name as it was.
+    const auto text = utf8ToCp932(dialog.Edit1()->text().toStdString());
+    return text ? *text : name;
+}
 
 MenuChoice QtHost::popupMenu(const std::vector<MenuItem>& items, MenuPlace place, Point at) {
     if (platformHasNoScreen()) return {-1, true};

@@ -55,6 +55,7 @@ public:
     void setCursorPosition(Point gamePoint) override;
     void setCursorShape(int shape) override;
     SaveListDialog* saveListDialog() override { return &saveList_; }
+    std::optional<std::string> editRecollectionSlotName(const std::string& name) override;
     QtSaveListDialog& saveList() { return saveList_; }
     std::filesystem::path userDataFolder() override;
 

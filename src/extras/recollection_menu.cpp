@@ -1,0 +1,393 @@
+// The recollection menu on screen: drawing, the pointer, clicks and drops.
+
+#include <algorithm>
+
+#include "core/sjis.h"
+#include "extras/recollection.h"
+#include "script/registers.h"
+#include "shell/engine.h"
+#include "text/plain_text.h"
+
+namespace veskar {
+
+namespace {
+using namespace recollection;
+
+// Screen layout of the menu.
+constexpr int kTabX1 = 20, kTabX2 = 198, kTabY = 20, kTabPitch = 30;
+constexpr int kSelectorX = 520, kSelectorY = 402, kSelectorW = 20, kSelectorCell = 46;
+constexpr int kListX = 25, kListY = 155, kColumnW = 166, kRowH = 15, kListRight = 522, kListBottom = 574;
+constexpr Rect kPreview{211, 21, 160, 120};
+constexpr int kGridX = 420, kGridY = 20, kGridCellW = 36, kGridCellH = 40;
+constexpr Rect kGrid{kGridX, kGridY, 180, 80};
+constexpr Rect kNameArea{420, 100, 360, 40};
+constexpr Point kNameText{428, 108};
+constexpr Rect kPanel{570, 160, 200, 350};
+constexpr int kEntryX = 576, kEntryPitch = 14, kPanelRight = 775, kPanelBottom = 510;
+constexpr Point kLabelSize{160, 16};
+constexpr std::array<Rect, 8> kButtons{{
+    {},
+    {718, 0, 84, 32},    // 1 leave
+    {705, 517, 80, 80},  // 2 play the slot
+    {558, 545, 128, 45}, // 3 clear the slot
+    {},
+    {},
+    {},
+    {609, 38, 125, 46}, // 7 name the slot
+}};
+constexpr int kLeave = 1, kPlay = 2, kClear = 3, kName = 7;
+
+constexpr int kHoverEntry = 200, kHoverButton = 300, kHoverSlot = 400;
+
+bool inside(Rect r, Point p) {
+    return p.x >= r.x && p.x < r.x + r.width && p.y >= r.y && p.y < r.y + r.height;
+}
+bool inList(Point p) { return p.x >= kListX && p.x <= kListRight && p.y >= kListY && p.y <= kListBottom; }
+bool inPanel(Point p) {
+    return p.x >= kEntryX && p.x <= kPanelRight && p.y >= kPanel.y && p.y < kPanelBottom;
+}
+int cellAt(Point p) { return (p.x - kListX) / kColumnW + ((p.y - kListY) / kRowH) * 3; }
+Point cellText(int cell) { return {kColumnW * (cell % 3) + kListX, kRowH * (cell / 3) + kListY}; }
+Rect slotCell(int s) {
+    return {kGridX + kGridCellW * (s % 5), kGridY + kGridCellH * (s / 5), kGridCellW, kGridCellH};
+}
+Rect tabRect(int i) { return {kTabX1, kTabY + kTabPitch * i, kTabX2 - kTabX1, kTabPitch}; }
+std::size_t at(int i) { return static_cast<std::size_t>(i); }
+} // namespace
+
+// --- Drawing ---------------------------------------------------------------------
+
+void Recollection::drawText(Picture& target, std::string_view text, int x, int y, int height, bool bold,
+                            Colour colour) {
+    if (engine_.fonts == nullptr) return;
+    static const std::string kFace = sjisText("ＭＳ Ｐゴシック");
+    drawPlainText(*engine_.fonts, PlainTextStyle{kFace, height, bold, colour}, text, target, x, y);
+}
+
+void Recollection::drawCellText(Picture& target, int cell, bool bold, bool shadow, Colour colour) {
+    const int item = CellItem[at(cell)];
+    const Point p = cellText(cell);
+    const std::string& text = textOf(item);
+    if (shadow) drawText(target, text, p.x + 1, p.y + 1, 11, bold, makeColour(0, 0, 0));
+    drawText(target, text, p.x, p.y, 11, bold, colour);
+}
+
+void Recollection::showNextScreen() { engine_.host.showFrame(engine_.pictures.nextScreen); }
+
+void Recollection::copyToWindow(const Picture& from, Rect area) {
+    engine_.host.windowPicture().copyFrom(from, area.x, area.y, area.width, area.height, area.x, area.y);
+    engine_.host.present(area);
+}
+
+void Recollection::DrawMenuBase() {
+    Picture& next = engine_.pictures.nextScreen;
+    next.fill(0);
+    next.copyFrom(ss_kaiso, 0, 0, ss_kaiso.width(), ss_kaiso.height(), 0, 0);
+    const Rect tab = tabRect(CurrentCategory);
+    next.copyFrom(ss_kaiso2, tab.x, tab.y, tab.width, tab.height, tab.x, tab.y);
+    if (CurrentCategory < definition.CategoryCount()) {
+        const int n = static_cast<int>(definition.CategoryLabels[at(CurrentCategory)].size());
+        if (n >= 2) {
+            const int s = SubPage[at(CurrentCategory)];
+            next.copyFrom(ss_kaiso_p, 0, 0, kSelectorW, kSelectorCell * n, kSelectorX, kSelectorY);
+            next.copyFrom(ss_kaiso_p, kSelectorW, kSelectorCell * s, kSelectorW, kSelectorCell, kSelectorX,
+                          kSelectorY + kSelectorCell * s);
+        }
+    }
+    engine_.vars.S(reg::kAutoLevel) = 0;
+    engine_.vars.S(reg::kQuickSkipLit) = 0;
+    engine_.run.SkipActive = false;
+}
+
+void Recollection::DrawSceneList() {
+    CellItem.fill(0);
+    if (CurrentCategory >= definition.CategoryCount()) return;
+    const auto& labels = definition.CategoryLabels[at(CurrentCategory)];
+    const int page = SubPage[at(CurrentCategory)];
+    if (page < 0 || page >= static_cast<int>(labels.size())) return;
+    const int start = definition.positionOf(labels[at(page)]);
+    if (start < 0) return;
+    const auto& texts = definition.RecollectionTexts;
+    const auto& bits = engine_.vars.recollection;
+    Picture& next = engine_.pictures.nextScreen;
+    int cell = 0;
+    for (int i = start + 1; i < start + kCells && i < static_cast<int>(texts.size()) && cell < kCells; ++i) {
+        const std::string& line = texts[at(i)];
+        if (!line.empty() && line[0] == ':') break;
+        if (!line.empty() && line[0] == '*') {
+            if (cell % 3 != 0) cell += 3 - cell % 3;
+            const std::string_view header = std::string_view(line).substr(1);
+            if (bits.test(i) && cell < kCells) {
+                const Point p = cellText(cell);
+                drawText(next, header, p.x + 1, p.y + 1, 11, true, makeColour(0, 0, 0));
+                drawText(next, header, p.x, p.y, 11, true, makeColour(255, 255, 255));
+            }
+            if (!(bits.test(i) ? header : std::string_view(line)).empty()) cell += 3;
+            continue;
+        }
+        if (bits.test(i)) {
+            CellItem[at(cell)] = i;
+            drawCellText(next, cell, false, true, makeColour(255, 255, 255));
+        }
+        ++cell;
+    }
+}
+
+void Recollection::DrawSlotPanel() {
+    Picture& next = engine_.pictures.nextScreen;
+    slotPanel.resize(kPanel.width, kPanel.height);
+    slotPanel.fill(0);
+    slotPanel.copyFrom(ss_kaiso, kPanel.x, kPanel.y, kPanel.width, kPanel.height, 0, 0);
+    next.copyFrom(ss_kaiso, kGrid.x, kGrid.y, kGrid.width, kGrid.height, kGrid.x, kGrid.y);
+    const Rect cell = slotCell(CurrentSlot);
+    next.copyFrom(ss_kaiso2, cell.x, cell.y, cell.width, cell.height, cell.x, cell.y);
+    std::string& name = slotTable.RecordSlotNames[at(CurrentSlot)];
+    if (name.empty()) name = "Record Slot " + std::to_string(CurrentSlot + 1);
+    next.copyFrom(ss_kaiso, kNameArea.x, kNameArea.y, kNameArea.width, kNameArea.height, kNameArea.x,
+                  kNameArea.y);
+    drawText(next, name, kNameText.x, kNameText.y, 22, false, makeColour(255, 255, 255));
+    const Playlist& list = currentPlaylist();
+    for (int n = 0; n < kSlotUsed; ++n)
+        if (list[at(n)] != 0)
+            drawText(slotPanel, textOf(list[at(n)]), 6, kEntryPitch * n, 12, false,
+                     makeColour(255, 255, 255));
+}
+
+// The panel goes into nextScreen, which the window then shows.
+void Recollection::redrawAll() {
+    DrawMenuBase();
+    DrawSceneList();
+    DrawSlotPanel();
+    engine_.pictures.nextScreen.copyFrom(slotPanel, 0, 0, kPanel.width, kPanel.height, kPanel.x, kPanel.y);
+    showNextScreen();
+}
+
+void Recollection::prepareDragLabel(std::string_view text) {
+    dragLabel.resize(kLabelSize.x, kLabelSize.y);
+    dragLabel.fill(makeColour(128, 128, 128));
+    drawText(dragLabel, text, 1, 1, 12, true, makeColour(0, 0, 0));
+    drawText(dragLabel, text, 0, 0, 12, true, makeColour(255, 255, 255));
+}
+
+void Recollection::drawDragLabel(Point p) {
+    Picture& window = engine_.host.windowPicture();
+    const Point old{DragLast.x - DragGrab.x, DragLast.y - DragGrab.y};
+    const Point now{p.x - DragGrab.x, p.y - DragGrab.y};
+    window.copyFrom(engine_.pictures.nextScreen, old.x, old.y, kLabelSize.x, kLabelSize.y, old.x, old.y);
+    window.copyFrom(dragLabel, 0, 0, kLabelSize.x, kLabelSize.y, now.x, now.y);
+    // One present covering both places, so the label never flickers.
+    const int x0 = std::min(old.x, now.x), y0 = std::min(old.y, now.y);
+    const int x1 = std::max(old.x, now.x) + kLabelSize.x, y1 = std::max(old.y, now.y) + kLabelSize.y;
+    const int cx0 = std::clamp(x0, 0, 800), cy0 = std::clamp(y0, 0, 600);
+    const int cx1 = std::clamp(x1, 0, 800), cy1 = std::clamp(y1, 0, 600);
+    if (cx1 > cx0 && cy1 > cy0) engine_.host.present({cx0, cy0, cx1 - cx0, cy1 - cy0});
+}
+
+// --- The pointer ----------------------------------------------------------------
+
+int Recollection::hitTest(Point p) const {
+    if (inList(p)) {
+        const int c = cellAt(p);
+        return c >= 1 && c < 100 && CellItem[at(c)] != 0 ? c : 0;
+    }
+    if (inPanel(p)) {
+        const int n = (p.y - kPanel.y) / kEntryPitch;
+        if (n < kSlotUsed && slotTable.SlotPlaylists[at(CurrentSlot)][at(n)] != 0) return kHoverEntry + n;
+    }
+    for (int b = 1; b < static_cast<int>(kButtons.size()); ++b)
+        if (kButtons[at(b)].width != 0 && inside(kButtons[at(b)], p)) return kHoverButton + b;
+    if (inside(kGrid, p)) return kHoverSlot + (p.x - kGridX) / kGridCellW + ((p.y - kGridY) / kGridCellH) * 5;
+    return 0;
+}
+
+int Recollection::itemAt(Point p) const {
+    if (inList(p)) {
+        const int c = cellAt(p);
+        return c >= 0 && c < kCells ? CellItem[at(c)] : 0;
+    }
+    const int hit = hitTest(p);
+    if (hit >= kHoverEntry && hit < kHoverEntry + kSlotUsed)
+        return slotTable.SlotPlaylists[at(CurrentSlot)][at(hit - kHoverEntry)];
+    return 0;
+}
+
+void Recollection::RecollectionMouseMove(Point p) {
+    if (!menuOpen()) return;
+    if (DragSource != 0) {
+        drawDragLabel(p);
+        DragLast = p;
+        return;
+    }
+    Picture& window = engine_.host.windowPicture();
+    if (inList(p)) {
+        const int c = cellAt(p);
+        if (c != MenuHover && c >= 0 && c < kCells && CellItem[at(c)] != 0) {
+            showNextScreen();
+            drawCellText(window, c, false, false, makeColour(0, 255, 0));
+            engine_.host.present();
+            MenuHover = c;
+        }
+        return;
+    }
+    const int hit = hitTest(p);
+    if (hit >= kHoverEntry && hit < kHoverButton) {
+        if (hit != MenuHover) {
+            const int n = hit - kHoverEntry;
+            window.copyFrom(slotPanel, 0, 0, kPanel.width, kPanel.height, kPanel.x, kPanel.y);
+            drawText(window, textOf(currentPlaylist()[at(n)]), kEntryX, kPanel.y + kEntryPitch * n, 12, false,
+                     makeColour(0, 0, 255));
+            engine_.host.present(kPanel);
+            MenuHover = hit;
+        }
+        return;
+    }
+    if (hit >= kHoverButton && hit < kHoverSlot) {
+        if (hit != MenuHover) {
+            showNextScreen();
+            copyToWindow(ss_kaiso2, kButtons[at(hit - kHoverButton)]);
+            MenuHover = hit;
+        }
+        return;
+    }
+    if (hit >= kHoverSlot) {
+        if (hit - kHoverSlot != CurrentSlot && hit != MenuHover) {
+            showNextScreen();
+            copyToWindow(ss_kaiso2, slotCell(hit - kHoverSlot));
+            MenuHover = hit;
+        }
+        return;
+    }
+    if (MenuHover != 0) {
+        showNextScreen();
+        MenuHover = 0;
+    }
+}
+
+void Recollection::RecollectionMouseDown(MouseButton button, Point p) {
+    if (!menuOpen()) return;
+    if (PreviewCountdown > 0) stopPreview();
+    for (int i = 0; i < std::min(definition.CategoryCount(), kTabs); ++i)
+        if (i != CurrentCategory && inside(tabRect(i), p)) {
+            CurrentCategory = i;
+            redrawAll();
+            return;
+        }
+    if (CurrentCategory < definition.CategoryCount()) {
+        const int n = static_cast<int>(definition.CategoryLabels[at(CurrentCategory)].size());
+        if (n >= 2 && p.x >= kSelectorX && p.x < kSelectorX + kSelectorW && p.y >= kSelectorY &&
+            p.y < kSelectorY + kSelectorCell * n) {
+            SubPage[at(CurrentCategory)] = (p.y - kSelectorY) / kSelectorCell;
+            redrawAll();
+            return;
+        }
+    }
+    const int item = itemAt(p);
+    if (button == MouseButton::Left && DoubleClickCountdown != 0 && item != 0) {
+        ReplayPlaylist.fill(0);
+        ReplayPlaylist[0] = item;
+        replayPosition = 0;
+        sceneSkipShown_ = false;
+        startReplay();
+        return;
+    }
+    if (button == MouseButton::Right) {
+        if (item != 0) StartPreview(scriptOf(item));
+        MenuHover = 0;
+        return;
+    }
+    if (inList(p)) {
+        const int c = cellAt(p);
+        if (c >= 0 && c < kCells && CellItem[at(c)] != 0) {
+            DragSource = c + 1;
+            prepareDragLabel(textOf(CellItem[at(c)]));
+            const Point text = cellText(c);
+            DragLast = p;
+            DragGrab = {p.x - text.x, p.y - text.y};
+            drawDragLabel(p);
+            DoubleClickCountdown = 5;
+        }
+        return;
+    }
+    const int hit = hitTest(p);
+    if (hit >= kHoverEntry && hit < kHoverButton) {
+        const int n = hit - kHoverEntry;
+        DragSource = hit;
+        prepareDragLabel(textOf(currentPlaylist()[at(n)]));
+        DragGrab = {p.x - kEntryX, p.y - (kPanel.y + kEntryPitch * n)};
+        DragLast = p;
+        drawDragLabel(p);
+        DoubleClickCountdown = 5;
+    } else if (hit >= kHoverSlot) {
+        CurrentSlot = hit - kHoverSlot;
+        DrawSlotPanel();
+        engine_.pictures.nextScreen.copyFrom(slotPanel, 0, 0, kPanel.width, kPanel.height, kPanel.x,
+                                             kPanel.y);
+        showNextScreen();
+    } else if (hit >= kHoverButton) {
+        pressButton(hit - kHoverButton);
+    }
+}
+
+void Recollection::pressButton(int b) {
+    copyToWindow(ss_kaiso2, kButtons[at(b)]);
+    Playlist& list = currentPlaylist();
+    switch (b) {
+    case kLeave:
+        leaveMenu();
+        break;
+    case kPlay:
+        if (list[0] == 0) break;
+        ReplayPlaylist = list;
+        replayPosition = 0;
+        sceneSkipShown_ = list[1] != 0;
+        startReplay();
+        break;
+    case kClear:
+        list.fill(0);
+        DrawSlotPanel();
+        engine_.pictures.nextScreen.copyFrom(slotPanel, 0, 0, kPanel.width, kPanel.height, kPanel.x,
+                                             kPanel.y);
+        showNextScreen();
+        MenuHover = 0;
+        break;
+    case kName: {
+        std::string& name = slotTable.RecordSlotNames[at(CurrentSlot)];
+        ++engine_.run.Busy;
+        const auto edited = engine_.host.editRecollectionSlotName(name);
+        --engine_.run.Busy;
+        if (edited) name = cutText(*edited, kSlotNameMax);
+        DrawSlotPanel();
+        // The name is drawn in nextScreen; the window shows it with the panel.
+        engine_.pictures.nextScreen.copyFrom(slotPanel, 0, 0, kPanel.width, kPanel.height, kPanel.x,
+                                             kPanel.y);
+        showNextScreen();
+        MenuHover = 0;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void Recollection::RecollectionMouseUp(Point p) {
+    if (!menuOpen() || DragSource == 0) return;
+    MenuHover = 0;
+    const Point drop{p.x + 50 - DragGrab.x, p.y + 10 - DragGrab.y};
+    Playlist& list = currentPlaylist();
+    const bool fromEntry = DragSource >= kHoverEntry;
+    const int from = fromEntry ? DragSource - kHoverEntry : -1;
+    if (drop.x > 575 && drop.x < 776 && drop.y > 159 && drop.y < 510) {
+        const int cell = DragSource - 1;
+        const int item = fromEntry ? list[at(from)] : (cell >= 0 && cell < kCells ? CellItem[at(cell)] : 0);
+        if (item != 0) dropOnPlaylist(list, item, from, (drop.y - kPanel.y) / kEntryPitch);
+    } else if (fromEntry) {
+        removePlaylistEntry(list, from);
+    }
+    closePlaylistGaps(list);
+    DragSource = 0;
+    DrawSlotPanel();
+    engine_.pictures.nextScreen.copyFrom(slotPanel, 0, 0, kPanel.width, kPanel.height, kPanel.x, kPanel.y);
+    showNextScreen();
+}
+
+} // namespace veskar
