@@ -17,7 +17,9 @@ void Screens::returnToTitle() {
     engine_.sound.seoff();
     vars.S(reg::kOverlayShown) = 0;
     // PENDING(map): map navigation ends here.
-    // The menus follow: their scene-replay items show only while a replay runs.
+    // A replayed scene ends with the title. The menus follow: their
+    // scene-replay items show only while a replay runs.
+    run.ReplayOrigin = replay_origin::kPlay;
     engine_.input.UpdateCommandAvailability();
 
     run.ConfirmKind = 0;

@@ -58,6 +58,15 @@ Flow Commands::pendingExtra(const CommandCall&) {
     return Flow::EndStep;
 }
 
+Flow Commands::viewer(const CommandCall& call) {
+    engine_.input.StopSkipAndAuto(true);
+    std::string_view name = call.args;
+    while (!name.empty() && (name.back() == ' ' || name.back() == '\t' || name.back() == '\r'))
+        name.remove_suffix(1);
+    engine_.gallery.OpenGallery(name);
+    return Flow::EndStep;
+}
+
 // --- Pictures and the window ------------------------------------------------
 
 Flow Commands::gra(const CommandCall& call) {
@@ -443,7 +452,8 @@ void Commands::showNameEntry() { NameEntry(engine_).run(); }
 void Commands::endSceneReplay() {
     switch (engine_.run.ReplayOrigin) {
     case replay_origin::kGallery:
-        break; // PENDING(gallery): EndGalleryReplay
+        engine_.gallery.EndGalleryReplay();
+        break;
     case replay_origin::kRecollection:
         break; // PENDING(recollection): EndRecollectionReplay
     default:
@@ -454,7 +464,7 @@ void Commands::endSceneReplay() {
 // --- Operations of subsystems that are not built yet --------------------------
 void Commands::saveGlobalData() { engine_.saves.saveGlobals(false); }
 void Commands::DrawQuickBar() { engine_.quickBar.DrawQuickBar(1); }
-void Commands::markGallerySeen() {}                         // PENDING(gallery)
+void Commands::markGallerySeen() { engine_.gallery.markAllPicturesSeen(); }
 void Commands::recordRecollectionStart(std::string_view) {} // PENDING(recollection)
 
 } // namespace veskar

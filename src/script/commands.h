@@ -29,6 +29,8 @@ public:
     Flow save(const CommandCall& call);
     // Extras not built yet (roll, viewer): they stop skip and auto mode at once.
     Flow pendingExtra(const CommandCall& call);
+    // The gallery viewer: the view named by the rest of the line.
+    Flow viewer(const CommandCall& call);
 
     Flow gra(const CommandCall& call);
     Flow cv(const CommandCall& call);

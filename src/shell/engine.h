@@ -13,6 +13,7 @@
 #include "archive/script_loader.h"
 #include "core/diagnostics.h"
 #include "core/random.h"
+#include "extras/gallery.h"
 #include "graphics/animation.h"
 #include "graphics/background_animation.h"
 #include "graphics/effects.h"
@@ -171,6 +172,7 @@ public:
     ConfigScreens config{*this};
     Saves saves{*this};
     Screens screens{*this};
+    Gallery gallery{*this};
 
     // Whether the start-up sequence could not read the game (the window then
     // closes on the first pass).

@@ -44,19 +44,22 @@ void EngineActivities::QuickBarLeave() { engine_.quickBar.QuickBarHover({0, 0});
 void EngineActivities::openSaveLoadList(int mode) { engine_.saves.openSaveLoadList(mode); }
 void EngineActivities::quickSave() { engine_.saves.quickSave(); }
 
-void EngineActivities::mapMouseDown(MouseButton, Point) {}          // PENDING(map)
-void EngineActivities::mapMouseMove(Point) {}                       // PENDING(map)
-void EngineActivities::staffRollMouseDown(MouseButton, Point) {}    // PENDING(staff rolls)
-void EngineActivities::galleryMouseDown(MouseButton, Point) {}      // PENDING(gallery)
-void EngineActivities::galleryMouseMove(Point) {}                   // PENDING(gallery)
+void EngineActivities::mapMouseDown(MouseButton, Point) {}       // PENDING(map)
+void EngineActivities::mapMouseMove(Point) {}                    // PENDING(map)
+void EngineActivities::staffRollMouseDown(MouseButton, Point) {} // PENDING(staff rolls)
+void EngineActivities::galleryMouseDown(MouseButton b, Point) { engine_.gallery.GalleryMouseDown(b); }
+void EngineActivities::galleryMouseMove(Point p) { engine_.gallery.GalleryMouseMove(p); }
 void EngineActivities::recollectionMouseDown(MouseButton, Point) {} // PENDING(recollection)
 void EngineActivities::recollectionMouseMove(Point) {}              // PENDING(recollection)
 void EngineActivities::recollectionMouseUp(Point) {}                // PENDING(recollection)
 void EngineActivities::selectionTreeMouseMove(Point) {}             // PENDING(selection tree)
 
 bool EngineActivities::replayRunning() { return engine_.run.ReplayOrigin != replay_origin::kPlay; }
-void EngineActivities::endReplayedScene() {}       // PENDING(recollection)
-void EngineActivities::returnToSceneSelection() {} // PENDING(gallery)
+void EngineActivities::endReplayedScene() {} // PENDING(recollection)
+// The menu has stopped the voice and the effects already.
+void EngineActivities::returnToSceneSelection() {
+    if (engine_.run.ReplayOrigin == replay_origin::kGallery) engine_.gallery.EndGalleryReplay();
+}
 
 void EngineActivities::jumpToPendingTarget() {} // PENDING(map)
 bool EngineActivities::bgAnimActive() { return engine_.bgAnim.bgAnimActive(); }

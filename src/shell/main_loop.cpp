@@ -22,7 +22,8 @@ std::uint32_t Engine::AppIdle() {
     if (run.BacklogOpen || run.ConfirmKind != 0) return pace();
 
     if (run.ScreenMode != screen_mode::kPlay) {
-        // PENDING(map, gallery): the map's and the gallery's per-pass steps.
+        // PENDING(map): the map's per-pass step.
+        if (run.ScreenMode == screen_mode::kGallery) gallery.GalleryTick();
         bgAnim.step(run.FrameCounter);
         return pace();
     }

@@ -103,9 +103,12 @@ void Input::RightClickAction() {
 }
 
 void Input::UpdateCommandAvailability() {
-    const CommandAvailability now =
+    CommandAvailability now =
         computeCommandAvailability(engine_.run.CommandsLocked, engine_.vars.S(reg::kSaveLoadRestriction),
                                    engine_.vars.S(reg::kSavingAllowed), activities_->bgAnimActive());
+    // A replayed scene can be neither saved nor left for a saved game.
+    if (activities_->replayRunning())
+        now.menuQuickLoad = now.menuQuickSave = now.menuLoad = now.menuSave = false;
     if (now == allowed_ && pushed_) return;
     allowed_ = now;
     pushed_ = true;

@@ -114,8 +114,10 @@ void Engine::runStartupSequence() {
     run.StartPending = true;
 
     objects.ResetObjects();
-    // PENDING(extras): the scene and gallery lists, the selection tree, the
-    // recollection lists and the map.
+    gallery.BuildGalleryPictureList("VIEW_1");
+    gallery.BuildSceneList("VIEW_2");
+    scripts.scriptRequested = [this](std::string_view name) { gallery.markSceneLoaded(name); };
+    // PENDING(extras): the selection tree, the recollection lists and the map.
     scene.reset();
     scene.ReadSpriteSets();
     spriteMoves.init();
