@@ -47,6 +47,9 @@ void choices(Bytes data);
 // three bytes give; one that passes the checks is loaded and played on.
 void slotFile(Bytes data);
 
+// The gallery's `view` definition, read for the usual view names.
+void viewDefinition(Bytes data);
+
 struct Target {
     std::string_view name; // also the folder of its corpus under fuzz/corpus/
     void (*run)(Bytes data);

@@ -5,7 +5,7 @@
 namespace veskar::fuzz {
 
 std::span<const Target> targets() {
-    static constexpr std::array<Target, 14> kTargets{{
+    static constexpr std::array<Target, 15> kTargets{{
         {"archive_index", archiveIndex},
         {"packed_picture", packedPicture},
         {"jpeg", jpegPicture},
@@ -20,6 +20,7 @@ std::span<const Target> targets() {
         {"animation", animationEntry},
         {"choices", choices},
         {"slot_file", slotFile},
+        {"view", viewDefinition},
     }};
     return kTargets;
 }

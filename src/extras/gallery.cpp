@@ -82,7 +82,8 @@ int Gallery::entryState(int page, int k) const {
 
 bool Gallery::OpenGallery(std::string_view name) {
     auto& run = engine_.run;
-    if (!engine_.scripts.LoadDefinition("view") && engine_.scripts.definitionSize == 0) {
+    // Without its own definition no view opens (another script's lines are no view).
+    if (!engine_.scripts.LoadDefinition("view")) {
         engine_.diagnostics.report("viewer: the game has no 'view' definition");
         return false;
     }
@@ -210,7 +211,8 @@ void Gallery::DrawGalleryPage() {
         for (int k = 1; k <= kViewEntries; ++k) {
             const int state = entry(CurrentPage_, k).state;
             const int x = EntryX_[static_cast<std::size_t>(k)], y = EntryY_[static_cast<std::size_t>(k)];
-            if (state == 1 && !PlatePicture_.empty()) DrawHalfMaskedH(pictures.sceneBuffer, x, PlatePicture_, y);
+            if (state == 1 && !PlatePicture_.empty())
+                DrawHalfMaskedH(pictures.sceneBuffer, x, PlatePicture_, y);
             if (state == 2 && !Plate2Picture_.empty()) {
                 DrawHalfMaskedH(pictures.sceneBuffer, x, Plate2Picture_, y);
                 DrawHalfMaskedH(pictures.bgPicture, x, Plate2Picture_, y);
@@ -280,7 +282,8 @@ void Gallery::GlowBlend(int g, const ViewRect& r) {
     groups = std::min(groups, (width * 3 - r.x1 * 3) / 8);
     if (groups <= 0) return;
     for (int row = std::max(r.y1, 0); row < std::min(r.y2, height); ++row)
-        CrossFadeRow(lit.row(row) + r.x1 * 3, plain.row(row) + r.x1 * 3, 8 * g, groups, out.row(row) + r.x1 * 3);
+        CrossFadeRow(lit.row(row) + r.x1 * 3, plain.row(row) + r.x1 * 3, 8 * g, groups,
+                     out.row(row) + r.x1 * 3);
 }
 
 void Gallery::copyHighlight(const ViewRect& r) {

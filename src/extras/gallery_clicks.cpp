@@ -137,7 +137,8 @@ void Gallery::ShowGalleryPicture() {
     GalleryBusy_ = true;
     // The viewed picture is kept apart from the screen pictures, which stay
     // 800 x 600; one that cannot be loaded leaves the page in view.
-    if (!engine_.pictures.LoadPicture(e.pictures[field], viewPicture_)) viewPicture_ = engine_.pictures.nextScreen;
+    if (!engine_.pictures.LoadPicture(e.pictures[field], viewPicture_))
+        viewPicture_ = engine_.pictures.nextScreen;
     const int w = viewPicture_.width(), h = viewPicture_.height();
     auto& timer = engine_.frameTimer;
     const auto pan = [&](int length, std::uint32_t period, auto showAtOffset) {

@@ -77,7 +77,8 @@ public:
     ViewReader(LineReader& in, std::vector<std::string>& problems) : in_(in), problems_(problems) {}
 
     void bad(const std::string& what) {
-        problems_.push_back("view:" + std::to_string(in_.lineNumber()) + ": " + what + "; the line is left out");
+        problems_.push_back("view:" + std::to_string(in_.lineNumber()) + ": " + what +
+                            "; the line is left out");
     }
 
     // `count` decimal integers from field `first` on; nothing (said) when one is not.
@@ -96,8 +97,22 @@ public:
         return out;
     }
 
+    // Screen positions and sizes, each within the coordinate limit.
+    template <std::size_t N>
+    std::optional<std::array<int, N>> coordinates(std::string_view key, std::string_view value) {
+        const auto n = numbers<N>(key, value);
+        if (!n) return std::nullopt;
+        for (const int v : *n)
+            if (v < -kViewCoordinateLimit || v > kViewCoordinateLimit) {
+                bad(cp932ToUtf8(key) + ": " + std::to_string(v) + " is beyond -" +
+                    std::to_string(kViewCoordinateLimit) + " ... " + std::to_string(kViewCoordinateLimit));
+                return std::nullopt;
+            }
+        return n;
+    }
+
     std::optional<ViewRect> rect(std::string_view key, std::string_view value) {
-        const auto n = numbers<4>(key, value);
+        const auto n = coordinates<4>(key, value);
         if (!n) return std::nullopt;
         return ViewRect{(*n)[0], (*n)[1], (*n)[2], (*n)[3]};
     }
@@ -137,7 +152,8 @@ public:
         if (key == "TYPE") {
             const auto n = numbers<1>(key, value);
             if (!n) return;
-            if ((*n)[0] < 0 || (*n)[0] >= kViewTypes) return bad("TYPE " + std::to_string((*n)[0]) + " is not 0 ... 3");
+            if ((*n)[0] < 0 || (*n)[0] >= kViewTypes)
+                return bad("TYPE " + std::to_string((*n)[0]) + " is not 0 ... 3");
             v.type = (*n)[0];
         } else if (key == "GRA") {
             v.gra = std::string(value);
@@ -155,7 +171,7 @@ public:
             const auto n = numbers<1>(key, value);
             if (n) v.music = (*n)[0];
         } else if (key == "THM_SIZE") {
-            const auto n = numbers<2>(key, value);
+            const auto n = coordinates<2>(key, value);
             if (!n) return;
             if ((*n)[0] < 0 || (*n)[1] < 0) return bad("THM_SIZE must not be negative");
             v.thumbSize = std::pair{(*n)[0], (*n)[1]};
@@ -166,7 +182,7 @@ public:
         } else if (key == "PER_NUM") {
             v.perNum = std::string(value);
         } else if (key == "PER_POS") {
-            const auto n = numbers<2>(key, value);
+            const auto n = coordinates<2>(key, value);
             if (!n) return;
             v.perX = (*n)[0];
             v.perY = (*n)[1];
@@ -179,7 +195,7 @@ public:
         } else if (isDigit(key[0])) {
             const auto k = entryNumber(key);
             if (!k) return;
-            const auto n = numbers<2>(key, value);
+            const auto n = coordinates<2>(key, value);
             if (!n) return;
             v.entryX[static_cast<std::size_t>(*k)] = (*n)[0];
             v.entryY[static_cast<std::size_t>(*k)] = (*n)[1];
@@ -233,8 +249,9 @@ public:
             if (b.rect.x1 == -1 && b.rect.y1 == -1 && b.rect.x2 == -1 && b.rect.y2 == -1) continue;
             if (b.target < std::max(v.pageCount, 1)) continue;
             problems_.push_back("view:" + std::to_string(pageButtonLines_[n]) + ": page button " +
-                                std::to_string(n) + " leads to page " + std::to_string(b.target) + " of a view with " +
-                                std::to_string(v.pageCount) + " pages; the line is left out");
+                                std::to_string(n) + " leads to page " + std::to_string(b.target) +
+                                " of a view with " + std::to_string(v.pageCount) +
+                                " pages; the line is left out");
             b = ViewButton{};
         }
     }
@@ -259,8 +276,9 @@ public:
                 e.pictures.emplace_back(name);
             }
             if (!FieldOf(value, kViewPicturesPerEntry).empty())
-                problems_.push_back("view:" + std::to_string(in_.lineNumber()) + ": entry " + std::to_string(*k) +
-                                    " names more than " + std::to_string(kViewPicturesPerEntry) +
+                problems_.push_back("view:" + std::to_string(in_.lineNumber()) + ": entry " +
+                                    std::to_string(*k) + " names more than " +
+                                    std::to_string(kViewPicturesPerEntry) +
                                     " pictures; the rest are left out");
         } else if (v.type == view_type::kScenes) {
             const auto bit = numbers<1>(key, value);

@@ -35,6 +35,9 @@ constexpr std::size_t kViewSceneFieldMax = 29;
 constexpr int kViewPageBlockLines = 51;
 // E bits a scene may name (the size of bank E).
 constexpr int kViewSceneBits = 1024;
+// Positions and sizes lie within -10000 ... 10000: far enough off the screen
+// for anything a game draws, near enough that sums of them stay exact.
+constexpr int kViewCoordinateLimit = 10000;
 // An entry without a position line lies here: never drawn, never hit.
 constexpr int kViewNoPosition = -999;
 
@@ -74,7 +77,7 @@ struct ViewEntryLine {
 };
 
 struct ViewPageBlock {
-    std::optional<std::string> gra; // normal,highlight
+    std::optional<std::string> gra;     // normal,highlight
     std::vector<ViewEntryLine> entries; // in definition order
 };
 

@@ -35,6 +35,7 @@ HostileRun playHostile(const HostileGame& game, std::uint32_t until) {
     if (!game.config.empty()) fixture.addEntry("vk_data.vsk", "_config", storedScript(game.config));
     if (!game.sprset.empty()) fixture.addEntry("vk_data.vsk", "_sprset", storedScript(game.sprset));
     if (!game.effect.empty()) fixture.addEntry("vk_data.vsk", "effect", storedScript(game.effect));
+    if (!game.view.empty()) fixture.addEntry("vk_data.vsk", "view", storedScript(game.view));
     if (!game.animation.empty()) fixture.addEntry("vk_anim.vsk", "BAD", game.animation);
     if (!game.graphicsArchive.empty()) {
         fixture.addFile("vk_gra.vsk", game.graphicsArchive);

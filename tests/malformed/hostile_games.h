@@ -22,6 +22,7 @@ struct HostileGame {
     std::string config = ""; // _config, none when empty
     std::string sprset = ""; // _sprset, none when empty
     std::string effect = ""; // the effect definition, none when empty
+    std::string view = "";   // the gallery's definition, none when empty
     // An entry BAD in vk_anim.vsk, when not empty.
     std::string animation = "";
     // The whole of vk_gra.vsk, in place of the small pictures, when not empty.

@@ -110,6 +110,13 @@ const struct Reader {
          expectCleanRun({.main = "*anim BAD,0,0,1\n*animq BAD,0,0,1\n*exitgame\n", .animation = text(b)}, 2);
      }},
     {"slot", slotFile},
+    // The viewer opens on the first of the views that the definition has.
+    {"view",
+     [](Bytes b) {
+         expectCleanRun({.main = "*bg A01\n*viewer VIEW_1\n*viewer VIEW_2\n*viewer VIEW_3\n*exitgame\n",
+                         .view = text(b)},
+                        12);
+     }},
 };
 
 TEST(MalformedFiles, EveryFileEndsCleanly) {
