@@ -70,10 +70,10 @@ struct Shot {
     const char* name;
 };
 constexpr Shot kShots[] = {
-    {5900, "demo-gallery-all-seen"},     {6800, "demo-gallery-picture"},
-    {7200, "demo-gallery-variant"},      {8800, "demo-gallery-tall-bottom"},
-    {11000, "demo-gallery-tall-top"},    {13200, "demo-gallery-scene-caption"},
-    {15000, "demo-gallery-replay"},      {41000, "demo-gallery-back-to-scenes"},
+    {5900, "demo-gallery-all-seen"},  {6800, "demo-gallery-picture"},
+    {7200, "demo-gallery-variant"},   {8800, "demo-gallery-tall-bottom"},
+    {11000, "demo-gallery-tall-top"}, {13200, "demo-gallery-scene-caption"},
+    {15000, "demo-gallery-replay"},   {41000, "demo-gallery-back-to-scenes"},
 };
 
 TEST(DemoGallery, AfterAWholePlayTheGalleryShowsEverythingAndReplaysAScene) {
@@ -85,16 +85,21 @@ TEST(DemoGallery, AfterAWholePlayTheGalleryShowsEverythingAndReplaysAScene) {
     fs::create_directories(work);
 
     std::ofstream(work / "play.input") << wholePlayInput();
-    const auto play = test::runProgram(VESKAR_EXE, {"--headless", game.string(), "--skip", "--seed", "0", "--input",
-                                                    (work / "play.input").string(), "--until", "600000"});
+    const auto play =
+        test::runProgram(VESKAR_EXE, {"--headless", game.string(), "--skip", "--seed", "0", "--input",
+                                      (work / "play.input").string(), "--until", "600000"});
     ASSERT_EQ(play.exitCode, 0) << play.err;
 
     std::ofstream(work / "gallery.input") << galleryInput();
-    std::vector<std::string> args = {"--headless", game.string(), "--seed", "0", "--font", kFontFile, "--input",
-                                     (work / "gallery.input").string(), "--trace", (work / "trace.txt").string(),
-                                     "--until", "41100"};
+    std::vector<std::string> args = {"--headless", game.string(),
+                                     "--seed",     "0",
+                                     "--font",     kFontFile,
+                                     "--input",    (work / "gallery.input").string(),
+                                     "--trace",    (work / "trace.txt").string(),
+                                     "--until",    "41100"};
     for (const Shot& s : kShots)
-        args.push_back("--screenshot"), args.push_back(std::to_string(s.time) + ":" + (work / s.name).string() + ".png");
+        args.push_back("--screenshot"),
+            args.push_back(std::to_string(s.time) + ":" + (work / s.name).string() + ".png");
     const auto run = test::runProgram(VESKAR_EXE, args);
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
@@ -125,7 +130,8 @@ TEST(DemoGallery, AfterAWholePlayTheGalleryShowsEverythingAndReplaysAScene) {
         const fs::path keep = kReferenceDir / (std::string(s.name) + ".actual.png");
         if (!want || !(*want == *got)) {
             fs::copy_file(actual, keep, fs::copy_options::overwrite_existing);
-            ADD_FAILURE() << s.name << " differs from its reference (or it is missing); actual frame written to "
+            ADD_FAILURE() << s.name
+                          << " differs from its reference (or it is missing); actual frame written to "
                           << keep;
         } else {
             fs::remove(keep);

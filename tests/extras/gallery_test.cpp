@@ -136,7 +136,8 @@ TEST(GalleryUnlocks, PlayMarksPicturesAndScenes) {
             rig.step();
         }
         for (int bit = 0; bit < 6; ++bit)
-            EXPECT_EQ(e.vars.gallery.test(bit), std::ranges::count(c.pictures, bit) == 1) << "picture bit " << bit;
+            EXPECT_EQ(e.vars.gallery.test(bit), std::ranges::count(c.pictures, bit) == 1)
+                << "picture bit " << bit;
         for (int bit : {5, 6})
             EXPECT_EQ(e.vars.E.test(bit), std::ranges::count(c.scenes, bit) == 1) << "E bit " << bit;
     }
@@ -144,7 +145,8 @@ TEST(GalleryUnlocks, PlayMarksPicturesAndScenes) {
 
 TEST(GalleryUnlocks, AMissingSceneScriptStillCountsAsSeen) {
     ScriptRig rig;
-    galleryGame(rig, "*sleep 100000\n", std::string(kView) + ":VIEW_9\n{\nTYPE:1\nSET:1\n}\n{\n1:9,GONE,x\n}\n");
+    galleryGame(rig, "*sleep 100000\n",
+                std::string(kView) + ":VIEW_9\n{\nTYPE:1\nSET:1\n}\n{\n1:9,GONE,x\n}\n");
     Engine& e = rig.start();
     e.gallery.BuildSceneList("VIEW_9");
     e.interp.loadMainScript("gone");
@@ -218,7 +220,8 @@ TEST(GalleryViewer, ModeButtonsSwitchViewsAndTheMusicRoomPlaysAndStops) {
     EXPECT_EQ(e.run.ScreenMode, screen_mode::kPlay);
 }
 
-// A scene on the second page replays from its label, and its end brings back that page with the script where it was.
+// A scene on the second page replays from its label, and its end brings
+// back that page with the script where it was.
 TEST(GalleryViewer, AReplayedSceneReturnsToItsPage) {
     ScriptRig rig;
     galleryGame(rig, "*viewer VIEW_2\n!V001=7\n*sleep 100000\n");

@@ -131,8 +131,9 @@ TEST(ViewDefinition, PageBlocksEndAfterFiftyOneLinesAndMusicRoomsSkipThem) {
 
 TEST(ViewDefinition, SceneListTakesEveryScenedEntry) {
     std::vector<std::string> problems;
-    const auto view = parseViewOnly(":VIEW_2\n{\nTYPE:1\nSET:2\n}\n{\n1:5,K05:START,Title\n2:7,scn\n}\n{\n1:9,other\n}\n",
-                                    "VIEW_2", problems);
+    const auto view =
+        parseViewOnly(":VIEW_2\n{\nTYPE:1\nSET:2\n}\n{\n1:5,K05:START,Title\n2:7,scn\n}\n{\n1:9,other\n}\n",
+                      "VIEW_2", problems);
     ASSERT_TRUE(view.has_value());
     const auto scenes = sceneListOf(*view);
     ASSERT_EQ(scenes.size(), 3u);

@@ -126,15 +126,17 @@ void fillRect(Picture& p, int x0, int y0, int x1, int y1, Colour c) {
 Picture page(bool lit) {
     Picture p(800, 600);
     p.fill(makeColour(20, 30, 70));
-    const std::array<Colour, 3> tints{makeColour(200, 90, 60), makeColour(60, 160, 90), makeColour(80, 110, 220)};
+    const std::array<Colour, 3> tints{makeColour(200, 90, 60), makeColour(60, 160, 90),
+                                      makeColour(80, 110, 220)};
     for (std::size_t i = 0; i < kSlots.size(); ++i) {
         const auto [x, y] = kSlots[i];
         for (int r = 0; r < 90; ++r)
             for (int c = 0; c < 120; ++c) {
                 const Colour base = (r / 10) % 2 ? tints[i] : makeColour(30, 30, 30);
                 const int k = lit ? 1 : 2;
-                p.setPixel(x + c, y + r,
-                           makeColour((base & 0xFF) / k, ((base >> 8) & 0xFF) / k, ((base >> 16) & 0xFF) / k));
+                p.setPixel(
+                    x + c, y + r,
+                    makeColour((base & 0xFF) / k, ((base >> 8) & 0xFF) / k, ((base >> 16) & 0xFF) / k));
             }
     }
     for (const auto& b : kButtons)
@@ -153,8 +155,8 @@ Picture lockPlate() {
 
 // Digits 0 ... 9 in bands of 16 x 20 as seven segments, masks on the right.
 Picture digitSheet() {
-    static constexpr const char* kSegments[10] = {"abcdef", "bc",  "abged",   "abgcd", "fgbc",
-                                                  "afgcd",  "afgedc", "abc", "abcdefg", "abcdfg"};
+    static constexpr const char* kSegments[10] = {"abcdef", "bc",     "abged", "abgcd",   "fgbc",
+                                                  "afgcd",  "afgedc", "abc",   "abcdefg", "abcdfg"};
     Picture p(32, 200);
     for (int d = 0; d < 10; ++d)
         for (const char* s = kSegments[d]; *s; ++s)
@@ -162,13 +164,27 @@ Picture digitSheet() {
                 const int x = 2 + 16 * half, y = 20 * d + 2;
                 const Colour c = half ? 0xFFFFFF : makeColour(250, 250, 200);
                 switch (*s) {
-                case 'a': fillRect(p, x, y, x + 10, y + 2, c); break;
-                case 'b': fillRect(p, x + 8, y, x + 10, y + 8, c); break;
-                case 'c': fillRect(p, x + 8, y + 8, x + 10, y + 16, c); break;
-                case 'd': fillRect(p, x, y + 14, x + 10, y + 16, c); break;
-                case 'e': fillRect(p, x, y + 8, x + 2, y + 16, c); break;
-                case 'f': fillRect(p, x, y, x + 2, y + 8, c); break;
-                default: fillRect(p, x, y + 7, x + 10, y + 9, c); break;
+                case 'a':
+                    fillRect(p, x, y, x + 10, y + 2, c);
+                    break;
+                case 'b':
+                    fillRect(p, x + 8, y, x + 10, y + 8, c);
+                    break;
+                case 'c':
+                    fillRect(p, x + 8, y + 8, x + 10, y + 16, c);
+                    break;
+                case 'd':
+                    fillRect(p, x, y + 14, x + 10, y + 16, c);
+                    break;
+                case 'e':
+                    fillRect(p, x, y + 8, x + 2, y + 16, c);
+                    break;
+                case 'f':
+                    fillRect(p, x, y, x + 2, y + 8, c);
+                    break;
+                default:
+                    fillRect(p, x, y + 7, x + 10, y + 9, c);
+                    break;
                 }
             }
     return p;
