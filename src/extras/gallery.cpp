@@ -224,17 +224,17 @@ void Gallery::DrawGalleryPage() {
     engine_.screen.show(pictures.nextScreen);
 }
 
+std::array<int, 3> percentagePlaces(int seen, int total) {
+    if (seen >= total) return {1, 0, 0};
+    const int p = 100 * seen / total;
+    return {-1, p > 9 ? p / 10 : -1, p % 10};
+}
+
 void Gallery::drawPercentage() {
-    const int x = perX_, y = perY_;
-    if (PictureSeen_ < PictureTotal_) {
-        const int p = 100 * PictureSeen_ / PictureTotal_;
-        if (p > 9) DrawDigit(x + DigitW_, y, p / 10);
-        DrawDigit(x + 2 * DigitW_, y, p % 10);
-    } else {
-        DrawDigit(x, y, 1);
-        DrawDigit(x + DigitW_, y, 0);
-        DrawDigit(x + 2 * DigitW_, y, 0);
-    }
+    const auto places = percentagePlaces(PictureSeen_, PictureTotal_);
+    for (int i = 0; i < 3; ++i)
+        if (places[static_cast<std::size_t>(i)] >= 0)
+            DrawDigit(perX_ + i * DigitW_, perY_, places[static_cast<std::size_t>(i)]);
 }
 
 // The digit sheet holds 0 (top) to 9 (bottom), each band its image on the

@@ -23,6 +23,10 @@ namespace veskar {
 class Engine;
 enum class MouseButton;
 
+// The three places of the percentage seen (-1: the place stays empty): the
+// first only for 100, the second from 10 on. Nothing counted shows 100.
+std::array<int, 3> percentagePlaces(int seen, int total);
+
 class Gallery {
 public:
     // Hit codes besides the entries 1 ... 50.

@@ -109,6 +109,18 @@ void click(Engine& e, Point at, MouseButton button = MouseButton::Left) {
     e.mouseUp(button, at);
 }
 
+TEST(GalleryPercentage, PlacesOfTheShareSeen) {
+    struct Case {
+        int seen, total;
+        std::array<int, 3> places;
+    } cases[] = {
+        {1, 20, {-1, -1, 5}}, {1, 3, {-1, 3, 3}}, {0, 5, {-1, -1, 0}},
+        {3, 3, {1, 0, 0}},    {0, 0, {1, 0, 0}},  {199, 200, {-1, 9, 9}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(percentagePlaces(c.seen, c.total), c.places) << c.seen << " of " << c.total;
+}
+
 TEST(GalleryUnlocks, PlayMarksPicturesAndScenes) {
     struct Case {
         const char* script;
