@@ -44,15 +44,16 @@ void EngineActivities::QuickBarLeave() { engine_.quickBar.QuickBarHover({0, 0});
 void EngineActivities::openSaveLoadList(int mode) { engine_.saves.openSaveLoadList(mode); }
 void EngineActivities::quickSave() { engine_.saves.quickSave(); }
 
-void EngineActivities::mapMouseDown(MouseButton, Point) {}       // PENDING(map)
-void EngineActivities::mapMouseMove(Point) {}                    // PENDING(map)
-void EngineActivities::staffRollMouseDown(MouseButton, Point) {} // PENDING(staff rolls)
-void EngineActivities::galleryMouseDown(MouseButton b, Point) { engine_.gallery.GalleryMouseDown(b); }
-void EngineActivities::galleryMouseMove(Point p) { engine_.gallery.GalleryMouseMove(p); }
+void EngineActivities::mapMouseDown(MouseButton, Point) {}          // PENDING(map)
+void EngineActivities::mapMouseMove(Point) {}                       // PENDING(map)
+void EngineActivities::staffRollMouseDown(MouseButton, Point) {}    // PENDING(staff rolls)
 void EngineActivities::recollectionMouseDown(MouseButton, Point) {} // PENDING(recollection)
 void EngineActivities::recollectionMouseMove(Point) {}              // PENDING(recollection)
 void EngineActivities::recollectionMouseUp(Point) {}                // PENDING(recollection)
 void EngineActivities::selectionTreeMouseMove(Point) {}             // PENDING(selection tree)
+
+void EngineActivities::galleryMouseDown(MouseButton b, Point) { engine_.gallery.GalleryMouseDown(b); }
+void EngineActivities::galleryMouseMove(Point p) { engine_.gallery.GalleryMouseMove(p); }
 
 bool EngineActivities::replayRunning() { return engine_.run.ReplayOrigin != replay_origin::kPlay; }
 void EngineActivities::endReplayedScene() {} // PENDING(recollection)
