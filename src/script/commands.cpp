@@ -52,7 +52,7 @@ Flow Commands::save(const CommandCall&) {
     return Flow::EndStep;
 }
 
-// PENDING(staff rolls, gallery): roll and viewer run their sequences here.
+// PENDING(staff rolls): roll runs its sequence here.
 Flow Commands::pendingExtra(const CommandCall&) {
     engine_.input.StopSkipAndAuto(true);
     return Flow::EndStep;

@@ -27,7 +27,7 @@ public:
     Flow pendingScreen(const CommandCall& call);
     Flow load(const CommandCall& call);
     Flow save(const CommandCall& call);
-    // Extras not built yet (roll, viewer): they stop skip and auto mode at once.
+    // Extras not built yet (roll): they stop skip and auto mode at once.
     Flow pendingExtra(const CommandCall& call);
     // The gallery viewer: the view named by the rest of the line.
     Flow viewer(const CommandCall& call);
