@@ -62,6 +62,9 @@ void recollectionDefinition(Bytes data);
 // bytes before a 0x1E byte give; accepted slots are edited by drops.
 void recordSlotsFile(Bytes data);
 
+// The gallery's `view` definition, read for the usual view names.
+void viewDefinition(Bytes data);
+
 struct Target {
     std::string_view name; // also the folder of its corpus under fuzz/corpus/
     void (*run)(Bytes data);

@@ -23,6 +23,7 @@ std::span<const Target> targets() {
         {"roll", rollDefinitions},
         {"flashbak", recollectionDefinition},
         {"kaiso", recordSlotsFile},
+        {"view", viewDefinition},
     };
     return kTargets;
 }

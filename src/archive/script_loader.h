@@ -54,9 +54,14 @@ public:
     std::int32_t definitionSize = 0;
     std::int32_t definitionPos = 0;
 
+    // Told the name of every script asked for, found or not: the gallery's
+    // scene list marks a scene seen this way.
+    std::function<void(std::string_view name)> scriptRequested;
+
 private:
-    // PENDING(gallery): the scene list marks a scene seen whenever its script is asked for.
-    void registerSceneSeen(std::string_view) {}
+    void registerSceneSeen(std::string_view name) {
+        if (scriptRequested) scriptRequested(name);
+    }
     void registerRecollection(std::string_view key) {
         if (recollectionRegistry_) recollectionRegistry_(key);
     }

@@ -72,8 +72,8 @@ void Scene::joinLeftRight() {
                           engine_.diagnostics);
 }
 
-void Scene::markGalleryPictureSeen(std::string_view) {
-    // PENDING(gallery): the picture list marks the picture seen here.
+void Scene::markGalleryPictureSeen(std::string_view upperName) {
+    engine_.gallery.MarkGalleryPicture(upperName);
 }
 
 bool Scene::loadBackground(std::string_view name) {

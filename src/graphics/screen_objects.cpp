@@ -197,7 +197,7 @@ void ScreenObjects::ScrollPicture(std::string_view text) {
     run.CommandsLocked = true;
     engine_.input.UpdateCommandAvailability();
     const ScrollArgs a = parseScrollArgs(text);
-    // PENDING(gallery): a scrolled picture of the gallery's list is marked seen here.
+    engine_.gallery.MarkGalleryPicture(a.name);
     Picture p;
     if (!pictures.LoadPicture(a.name, p)) {
         run.CommandsLocked = false;

@@ -211,12 +211,11 @@ bool QuickBar::refused(int kind) const {
     if (run.ScreenMode == screen_mode::kPageRecall && kind != kQuickSkip && kind != kQuickRecall) return true;
     if (kind == kQuickSkip && !engine_.interp.alreadyRead && engine_.settings.Seen != 0) return true;
     if (kind == kQuickLog && run.ChoiceMode != 0) return true;
-    // Saving and loading are refused during a scene replay: a replay's game
-    // is no game to keep. PENDING(gallery): the gallery's replays.
+    // A replayed scene is not a game that can be saved, and loading would leave the replay.
     const bool saving =
         kind == kQuickSave || kind == kQuickLoad || kind == kQuickSaveList || kind == kQuickLoadList;
     return saving && (run.ScreenMode != screen_mode::kPlay || engine_.bgAnim.bgAnimActive() ||
-                      run.ReplayOrigin == replay_origin::kRecollection);
+                      run.ReplayOrigin != replay_origin::kPlay);
 }
 
 void QuickBar::QuickBarHover(Point at) {

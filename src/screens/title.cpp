@@ -17,10 +17,10 @@ void Screens::returnToTitle() {
     engine_.sound.seoff();
     vars.S(reg::kOverlayShown) = 0;
     engine_.map.releaseMapPictures();
-    // A replayed scene and the recollection menu end here too.
+    // A replayed scene and the recollection menu end here too. The menus
+    // follow: their scene-replay items show only while a replay runs.
     engine_.recollection.reset();
     run.ReplayOrigin = replay_origin::kPlay;
-    // The menus follow: their scene-replay items show only while a replay runs.
     engine_.input.UpdateCommandAvailability();
 
     run.ConfirmKind = 0;

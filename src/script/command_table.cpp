@@ -57,7 +57,7 @@ const std::array<CommandRow, kCommandCount> kCommandTable = {{
     {"cjmp", 6, kGoOn, &C::runCjmp},
     {"setname", 0, kEnd, &C::setname},
     {"ovr", 5, kEnd, &C::ovr},
-    {"viewer", 8, kEnd, &C::pendingExtra},
+    {"viewer", 8, kEnd, &C::viewer},
     {"se ", 4, kGoOn, &C::se},
     {"seloop ", 8, kGoOn, &C::seloop},
     {"seoff", 0, kGoOn, &C::seoff},

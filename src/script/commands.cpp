@@ -26,10 +26,7 @@ Flow Commands::runCommand(int index, std::string_view line) {
 
 bool Commands::effectCut() const { return engine_.run.SkipActive && engine_.settings.EFX_CUT != 0; }
 
-// --- Commands whose subsystems are not built yet ------------------------------
-
-// PENDING(extras): each of these commands
-// gets its handler with its subsystem; until then it is accepted.
+// `chgprm` is kept for the games that write it; it changes nothing.
 Flow Commands::accepted(const CommandCall& call) { return call.row.result; }
 
 // The selection tree waits for the player as a choice does.
@@ -58,9 +55,12 @@ Flow Commands::map(const CommandCall&) {
     return Flow::EndStep;
 }
 
-// PENDING(gallery): viewer runs its sequence here.
-Flow Commands::pendingExtra(const CommandCall&) {
+Flow Commands::viewer(const CommandCall& call) {
     engine_.input.StopSkipAndAuto(true);
+    std::string_view name = call.args;
+    while (!name.empty() && (name.back() == ' ' || name.back() == '\t' || name.back() == '\r'))
+        name.remove_suffix(1);
+    engine_.gallery.OpenGallery(name);
     return Flow::EndStep;
 }
 
@@ -457,7 +457,8 @@ void Commands::showNameEntry() { NameEntry(engine_).run(); }
 void Commands::endSceneReplay() {
     switch (engine_.run.ReplayOrigin) {
     case replay_origin::kGallery:
-        break; // PENDING(gallery): EndGalleryReplay
+        engine_.gallery.EndGalleryReplay();
+        break;
     case replay_origin::kRecollection:
         engine_.recollection.EndRecollectionReplay();
         break;
@@ -469,7 +470,7 @@ void Commands::endSceneReplay() {
 // --- Operations of subsystems that are not built yet --------------------------
 void Commands::saveGlobalData() { engine_.saves.saveGlobals(false); }
 void Commands::DrawQuickBar() { engine_.quickBar.DrawQuickBar(1); }
-void Commands::markGallerySeen() {} // PENDING(gallery)
+void Commands::markGallerySeen() { engine_.gallery.markAllPicturesSeen(); }
 void Commands::recordRecollectionStart(std::string_view script) { engine_.recollection.recordStart(script); }
 
 } // namespace veskar

@@ -20,7 +20,7 @@ public:
     Flow runCommand(int index, std::string_view line);
 
     // --- Handlers, as the command table names them -------------------------
-    // Commands of subsystems that are not built yet: accepted, with the row's result.
+    // A command that changes nothing (`chgprm`): accepted, with the row's result.
     Flow accepted(const CommandCall& call);
     // The selection tree; it stops skip and auto mode as the player's setting asks.
     Flow seltree(const CommandCall& call);
@@ -29,12 +29,12 @@ public:
     Flow save(const CommandCall& call);
     // The map takes the screen until the player leaves it.
     Flow map(const CommandCall& call);
-    // Extras not built yet (viewer): they stop skip and auto mode at once.
-    Flow pendingExtra(const CommandCall& call);
     // The closing sequences: `roll`, `sroll` and `special`.
     Flow roll(const CommandCall& call);
     Flow sroll(const CommandCall& call);
     Flow special(const CommandCall& call);
+    // The gallery viewer: the view named by the rest of the line.
+    Flow viewer(const CommandCall& call);
 
     Flow gra(const CommandCall& call);
     Flow cv(const CommandCall& call);

@@ -13,6 +13,7 @@
 #include "archive/script_loader.h"
 #include "core/diagnostics.h"
 #include "core/random.h"
+#include "extras/gallery.h"
 #include "extras/map_navigation.h"
 #include "extras/recollection.h"
 #include "extras/staff_rolls.h"
@@ -179,6 +180,7 @@ public:
     MapNavigation map{*this};
     StaffRolls rolls{*this};
     Recollection recollection{*this};
+    Gallery gallery{*this};
 
     // Whether the start-up sequence could not read the game (the window then
     // closes on the first pass).

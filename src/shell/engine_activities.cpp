@@ -48,14 +48,15 @@ void EngineActivities::mapMouseDown(MouseButton, Point) { engine_.map.mapClick()
 void EngineActivities::mapMouseMove(Point p) { engine_.map.mapHover(p); }
 // Any button: the staff scroll ends early once the game has been cleared.
 void EngineActivities::staffRollMouseDown(MouseButton, Point) { engine_.rolls.StopStaffScroll(false); }
-void EngineActivities::galleryMouseDown(MouseButton, Point) {} // PENDING(gallery)
-void EngineActivities::galleryMouseMove(Point) {}              // PENDING(gallery)
 void EngineActivities::recollectionMouseDown(MouseButton b, Point p) {
     engine_.recollection.RecollectionMouseDown(b, p);
 }
 void EngineActivities::recollectionMouseMove(Point p) { engine_.recollection.RecollectionMouseMove(p); }
 void EngineActivities::recollectionMouseUp(Point p) { engine_.recollection.RecollectionMouseUp(p); }
 void EngineActivities::selectionTreeMouseMove(Point p) { engine_.tree.treeHover(p); }
+
+void EngineActivities::galleryMouseDown(MouseButton b, Point) { engine_.gallery.GalleryMouseDown(b); }
+void EngineActivities::galleryMouseMove(Point p) { engine_.gallery.GalleryMouseMove(p); }
 
 bool EngineActivities::replayRunning() { return engine_.run.ReplayOrigin != replay_origin::kPlay; }
 bool EngineActivities::sceneSkipShown() { return engine_.recollection.sceneSkipShown(); }
@@ -70,7 +71,8 @@ void EngineActivities::returnToSceneSelection() {
         engine_.recollection.returnToMenu();
         return;
     }
-    // PENDING(gallery): EndGalleryReplay
+    // The menu has stopped the voice and the effects already.
+    if (engine_.run.ReplayOrigin == replay_origin::kGallery) engine_.gallery.EndGalleryReplay();
 }
 
 // PENDING(map): neither a choice nor the map leaves a target label for the click hook yet.

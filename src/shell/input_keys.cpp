@@ -128,6 +128,8 @@ void Input::keyUp(int key) {
 bool Input::canOpenSaveOrLoad(bool save) const {
     const int restriction = engine_.vars.S(reg::kSaveLoadRestriction);
     if (engine_.run.ScreenMode != screen_mode::kPlay || activities_->bgAnimActive()) return false;
+    // Not during a replayed scene, whatever the scene's own script allows.
+    if (activities_->replayRunning()) return false;
     if (save) return restriction == 0 && engine_.vars.S(reg::kSavingAllowed) != 0;
     return restriction < 2;
 }

@@ -23,7 +23,7 @@ std::uint32_t Engine::AppIdle() {
 
     if (run.ScreenMode != screen_mode::kPlay) {
         if (run.ScreenMode == screen_mode::kMap) map.mapTick();
-        // PENDING(gallery): the gallery's per-pass step.
+        if (run.ScreenMode == screen_mode::kGallery) gallery.GalleryTick();
         bgAnim.step(run.FrameCounter);
         return pace();
     }

@@ -114,7 +114,9 @@ void Engine::runStartupSequence() {
     run.StartPending = true;
 
     objects.ResetObjects();
-    // PENDING(extras): the scene and gallery lists.
+    gallery.BuildGalleryPictureList("VIEW_1");
+    gallery.BuildSceneList("VIEW_2");
+    scripts.scriptRequested = [this](std::string_view name) { gallery.markSceneLoaded(name); };
     tree.loadTrees();
     recollection.ReadRecollectionDefinition();
     scene.reset();

@@ -40,6 +40,7 @@ HostileRun playHostile(const HostileGame& game, std::uint32_t until) {
     if (!game.roll.empty()) fixture.addEntry("vk_data.vsk", "R1", storedScript(game.roll));
     if (!game.sroll.empty()) fixture.addEntry("vk_data.vsk", "sroll", storedScript(game.sroll));
     if (!game.endroll.empty()) fixture.addEntry("vk_data.vsk", "endroll", storedScript(game.endroll));
+    if (!game.view.empty()) fixture.addEntry("vk_data.vsk", "view", storedScript(game.view));
     if (!game.animation.empty()) fixture.addEntry("vk_anim.vsk", "BAD", game.animation);
     if (!game.flashbak.empty()) {
         // The scenes the definitions name, and their replays.

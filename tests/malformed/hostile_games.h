@@ -28,6 +28,7 @@ struct HostileGame {
     std::string roll = "";
     std::string sroll = "";
     std::string endroll = "";
+    std::string view = ""; // the gallery's definition, none when empty
     // An entry BAD in vk_anim.vsk, when not empty.
     std::string animation = "";
     // The whole of vk_gra.vsk, in place of the small pictures, when not empty.

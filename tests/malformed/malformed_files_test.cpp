@@ -176,6 +176,13 @@ const struct Reader {
     {"endroll", [](Bytes b) { expectCleanRun({.main = "*special 5\n*exitgame\n", .endroll = text(b)}, 2); }},
     {"flashbak", [](Bytes b) { expectCleanRun(recollectionGame(text(b), ""), 6); }},
     {"kaiso", kaisoFile},
+    // The viewer opens on the first of the views that the definition has.
+    {"view",
+     [](Bytes b) {
+         expectCleanRun({.main = "*bg A01\n*viewer VIEW_1\n*viewer VIEW_2\n*viewer VIEW_3\n*exitgame\n",
+                         .view = text(b)},
+                        12);
+     }},
 };
 
 TEST(MalformedFiles, EveryFileEndsCleanly) {

@@ -105,6 +105,20 @@ TEST(QuickBar, ThePointerLightsTheButtonUnderIt) {
     EXPECT_EQ(t.bar().lastQuickKind, kQuickNone);
 }
 
+// A replayed scene is no game to save, whatever its script allows.
+TEST(QuickBar, SavingIsRefusedDuringAReplayedScene) {
+    BarGame t;
+    t.e().vars.S(reg::kSaveLoadRestriction) = 0;
+    t.bar().QuickBarHover(kSaveButton);
+    EXPECT_EQ(t.bar().lastQuickKind, kQuickSave);
+    t.bar().QuickBarHover(kNowhere);
+    t.e().run.ReplayOrigin = replay_origin::kGallery;
+    t.bar().QuickBarHover(kSaveButton);
+    EXPECT_EQ(t.bar().lastQuickKind, kQuickNone);
+    t.bar().QuickBarHover(kLogButton);
+    EXPECT_EQ(t.bar().lastQuickKind, kQuickLog);
+}
+
 TEST(QuickBar, ClicksToggleSkipAndAutoAndOpenTheLog) {
     BarGame t;
     auto& vars = t.e().vars;
