@@ -12,9 +12,27 @@ namespace {
 constexpr std::size_t kRememberedMessages = 4096;
 } // namespace
 
+std::string oneLine(std::string_view text) {
+    std::string line;
+    line.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7f) {
+            line += c;
+            continue;
+        }
+        constexpr char kHex[] = "0123456789abcdef";
+        line += "\\x";
+        line += kHex[byte >> 4];
+        line += kHex[byte & 15];
+    }
+    return line;
+}
+
 Diagnostics::Diagnostics(std::ostream* out) : out_(out ? out : &std::cerr) {}
 
-void Diagnostics::write(std::string line) {
+void Diagnostics::write(std::string message) {
+    std::string line = oneLine(message);
     if (seen_.contains(line)) return;
     if (seen_.size() >= kRememberedMessages) seen_.clear();
     *out_ << "veskar: " << line << '\n';

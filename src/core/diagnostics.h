@@ -13,6 +13,10 @@
 
 namespace veskar {
 
+// `text` with its control characters (line ends, escapes, NULs) written as
+// \xNN, so a message that quotes bytes from a file stays on one line.
+std::string oneLine(std::string_view text);
+
 class Diagnostics {
 public:
     // Writes to `out` (standard error when none is given).
@@ -47,7 +51,7 @@ public:
     std::size_t written() const { return written_; }
 
 private:
-    void write(std::string line);
+    void write(std::string message);
     std::string located(std::string_view message) const;
 
     std::ostream* out_;

@@ -12,8 +12,11 @@ namespace veskar {
 
 namespace {
 
-// Pictures beyond this (bytes) are refused rather than allocated.
-constexpr std::uint64_t kMaxJpegPictureBytes = 256ull << 20;
+// Pictures beyond this (bytes) are refused rather than allocated: 64 MB holds
+// 22 million pixels, a scroll picture 800 wide and 27,000 high. A few bytes of
+// header can claim that much, and a file whose data ends early is still
+// decoded to its last row, so the cap also bounds the work a damaged file costs.
+constexpr std::uint64_t kMaxJpegPictureBytes = 64ull << 20;
 // What libjpeg may allocate for itself while decoding one picture; a
 // progressive picture needs about two bytes per sample of it.
 constexpr long kMaxJpegDecoderMemory = 128l << 20;

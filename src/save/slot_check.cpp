@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/diagnostics.h"
 #include "save/slot_layout.h"
 #include "script/interpreter.h"
 
@@ -96,16 +97,16 @@ std::expected<void, std::string> checkSlotFile(std::span<const std::uint8_t> byt
             return unexpected("its string slot " + std::to_string(i) + " has no end");
 
     const std::string script = text(bytes, names + 300, slot::kNameSize);
+    const std::string shown = oneLine(script);
     if (script.empty()) return unexpected(std::string("it names no script"));
     const auto size = scriptSize(script);
-    if (!size) return unexpected("its script '" + script + "' is not in the game");
+    if (!size) return unexpected("its script '" + shown + "' is not in the game");
     const std::int64_t end = static_cast<std::int64_t>(*size);
     for (const auto& [what, index] : {std::pair{"line start", 25}, std::pair{"resume position", 26}}) {
         const std::int32_t v = word(bytes, static_cast<std::size_t>(index));
         if (v < 0 || v > end)
             return unexpected(std::string("its ") + what + " " + std::to_string(v) +
-                              " lies outside the script '" + script + "' (" + std::to_string(end) +
-                              " bytes)");
+                              " lies outside the script '" + shown + "' (" + std::to_string(end) + " bytes)");
     }
     const std::int32_t depth = word(bytes, 0);
     for (std::int32_t i = 0; i < depth; ++i) {

@@ -131,6 +131,11 @@ for s in ("baseline_8x8.jpg", "progressive_16x8.jpg", "gray_8x8.jpg"):
                 put("jpeg", f"{stem}_claims_{w}x{h}.jpg", bytes(big))
 put("jpeg", "only_start_marker.jpg", b"\xff\xd8")
 put("jpeg", "not_a_jpeg.jpg", b"GIF89a" + b"\0" * 20)
+# Found by the fuzzer: 99 bytes whose second frame header claims a grey picture
+# of 8200 x 8328; its data ends at once, yet every row would be decoded.
+put("jpeg", "gray_8200x8328_in_99_bytes.jpg", bytes.fromhex(
+    "ffd827ffdb004300100b0c0c0e0a3300100b93080000100e3c0d75004e40ffd8ffc20011084e004e2003012a0002110103"
+    "1100ffda0000010302fff7575f626768672e4d71656763ffc0000b082088200801011100ffda000801010064782163ff5d00"))
 
 # --- BMP -------------------------------------------------------------------
 def bmp(width, height, bpp=24, offset=54, pixels=b"", compression=0, header=40):
