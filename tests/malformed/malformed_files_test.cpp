@@ -51,8 +51,8 @@ void expectCleanPicture(const std::expected<Picture, std::string>& picture) {
 // says stays short: no message repeats, and a damaged file is said once. A
 // game definition the engine refuses ends the game at once, with the exit
 // code that says so.
-void expectCleanRun(const test::HostileGame& game, std::size_t mostLines) {
-    const auto run = test::playHostile(game, 10'000);
+void expectCleanRun(const test::HostileGame& game, std::size_t mostLines, std::uint32_t until = 10'000) {
+    const auto run = test::playHostile(game, until);
     EXPECT_TRUE(run.exitCode == kExitGameEnded || run.exitCode == kExitGameDataMissing) << run.exitCode;
     // A wait already begun ends by itself: `direct` waits at most 60 s.
     EXPECT_LE(run.virtualEnd, 60'000u + 100);
@@ -173,7 +173,11 @@ const struct Reader {
      }},
     {"roll", [](Bytes b) { expectCleanRun({.main = "*roll R1\n*exitgame\n", .roll = text(b)}, 4); }},
     {"sroll", [](Bytes b) { expectCleanRun({.main = "*sroll\n*exitgame\n", .sroll = text(b)}, 2); }},
-    {"endroll", [](Bytes b) { expectCleanRun({.main = "*special 5\n*exitgame\n", .endroll = text(b)}, 2); }},
+    // The credits are read when the roll starts; three seconds of it show the
+    // drawing too. (A whole roll composes a frame every 25 ms, slower than real
+    // time in a debug build under the sanitizers.)
+    {"endroll",
+     [](Bytes b) { expectCleanRun({.main = "*special 5\n*exitgame\n", .endroll = text(b)}, 2, 3'000); }},
     {"flashbak", [](Bytes b) { expectCleanRun(recollectionGame(text(b), ""), 6); }},
     {"kaiso", kaisoFile},
     // The viewer opens on the first of the views that the definition has.
