@@ -467,7 +467,7 @@ void Commands::endSceneReplay() {
     }
 }
 
-// --- Operations of subsystems that are not built yet --------------------------
+// --- What the commands ask of other subsystems ---------------------------------
 void Commands::saveGlobalData() { engine_.saves.saveGlobals(false); }
 void Commands::DrawQuickBar() { engine_.quickBar.DrawQuickBar(1); }
 void Commands::markGallerySeen() { engine_.gallery.markAllPicturesSeen(); }

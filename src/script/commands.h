@@ -99,7 +99,7 @@ private:
     // during (2): a click ends the step, a close asks whether to quit.
     Flow afterInterruptibleEffect(Flow result);
 
-    // --- Operations of subsystems that are not built yet -------------------
+    // --- What the commands ask of other subsystems ---------------------------
     void endSceneReplay();
     void saveGlobalData();
     void DrawQuickBar();
