@@ -5,7 +5,7 @@
 namespace veskar {
 
 CommandAvailability computeCommandAvailability(bool commandsLocked, int saveLoadRestriction,
-                                               int savingAllowed, bool bgAnimActive) {
+                                               int savingAllowed, bool bgAnimActive, bool replayRunning) {
     CommandAvailability a;
     if (commandsLocked) {
         a.strip = {false, false, false, false, false};
@@ -33,6 +33,10 @@ CommandAvailability computeCommandAvailability(bool commandsLocked, int saveLoad
         break; // other values leave the commands as they are
     }
     if (savingAllowed == 0) saving(false);
+    if (replayRunning) {
+        saving(false);
+        loading(false);
+    }
     if (bgAnimActive) {
         a.strip.config = a.strip.save = a.strip.load = a.saveEdit = false;
         a.menuLog = a.menuQuickLoad = a.menuQuickSave = a.menuLoad = a.menuSave = a.menuSettings = false;

@@ -45,9 +45,10 @@ struct CommandAvailability {
 };
 
 // `saveLoadRestriction` is S000 (0 all, 1 loading only, 2 or 3 neither),
-// `savingAllowed` S028.
+// `savingAllowed` S028; a replayed scene (`replayRunning`) can be neither
+// saved nor left for a saved game.
 CommandAvailability computeCommandAvailability(bool commandsLocked, int saveLoadRestriction,
-                                               int savingAllowed, bool bgAnimActive);
+                                               int savingAllowed, bool bgAnimActive, bool replayRunning);
 
 // UTF-8 caption of a menu item.
 std::string_view contextItemCaption(ContextItem item);

@@ -103,12 +103,9 @@ void Input::RightClickAction() {
 }
 
 void Input::UpdateCommandAvailability() {
-    CommandAvailability now =
-        computeCommandAvailability(engine_.run.CommandsLocked, engine_.vars.S(reg::kSaveLoadRestriction),
-                                   engine_.vars.S(reg::kSavingAllowed), activities_->bgAnimActive());
-    // A replayed scene is no game to save or to leave by loading one.
-    if (activities_->replayRunning())
-        now.menuQuickLoad = now.menuQuickSave = now.menuLoad = now.menuSave = false;
+    CommandAvailability now = computeCommandAvailability(
+        engine_.run.CommandsLocked, engine_.vars.S(reg::kSaveLoadRestriction),
+        engine_.vars.S(reg::kSavingAllowed), activities_->bgAnimActive(), activities_->replayRunning());
     if (now == allowed_ && pushed_) return;
     allowed_ = now;
     pushed_ = true;

@@ -537,26 +537,28 @@ TEST(InputRouting, TheSceneItemsOfTheToolMenuFollowTheReplay) {
     }
 }
 
-TEST(CommandAvailability, FollowsTheLockTheRestrictionsAndBackgroundAnimations) {
+TEST(CommandAvailability, FollowsTheLockTheRestrictionsBackgroundAnimationsAndReplays) {
     struct Case {
         const char* what;
         bool locked;
         int s000, s028;
-        bool bgAnim;
+        bool bgAnim, replay;
         bool save, load, config, menuLog, menuQuickSave, menuQuickLoad;
     };
     const Case cases[] = {
-        {"all allowed", false, 0, 1, false, true, true, true, true, true, true},
-        {"loading only", false, 1, 1, false, false, true, true, true, false, true},
-        {"neither", false, 2, 1, false, false, false, true, true, false, false},
-        {"start-up value", false, 3, 1, false, false, false, true, true, false, false},
-        {"S028 forbids saving", false, 0, 0, false, false, true, true, true, false, true},
-        {"a background animation", false, 0, 1, true, false, false, false, false, false, false},
-        {"locked", true, 0, 1, false, false, false, false, true, false, false},
+        {"all allowed", false, 0, 1, false, false, true, true, true, true, true, true},
+        {"loading only", false, 1, 1, false, false, false, true, true, true, false, true},
+        {"neither", false, 2, 1, false, false, false, false, true, true, false, false},
+        {"start-up value", false, 3, 1, false, false, false, false, true, true, false, false},
+        {"S028 forbids saving", false, 0, 0, false, false, false, true, true, true, false, true},
+        {"a background animation", false, 0, 1, true, false, false, false, false, false, false, false},
+        {"locked", true, 0, 1, false, false, false, false, false, true, false, false},
+        {"a replayed scene", false, 0, 1, false, true, false, false, true, true, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const CommandAvailability a = computeCommandAvailability(c.locked, c.s000, c.s028, c.bgAnim);
+        const CommandAvailability a =
+            computeCommandAvailability(c.locked, c.s000, c.s028, c.bgAnim, c.replay);
         EXPECT_EQ(a.strip.save, c.save);
         EXPECT_EQ(a.menuSave, c.save);
         EXPECT_EQ(a.strip.load, c.load);
@@ -565,6 +567,7 @@ TEST(CommandAvailability, FollowsTheLockTheRestrictionsAndBackgroundAnimations) 
         EXPECT_EQ(a.menuLog, c.menuLog);
         EXPECT_EQ(a.menuQuickSave, c.menuQuickSave);
         EXPECT_EQ(a.menuQuickLoad, c.menuQuickLoad);
+        EXPECT_EQ(a.saveEdit, c.load);
         EXPECT_EQ(a.strip.strip, !c.locked);
     }
 }
