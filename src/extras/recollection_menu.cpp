@@ -17,7 +17,6 @@ using namespace recollection;
 constexpr int kTabX1 = 20, kTabX2 = 198, kTabY = 20, kTabPitch = 30;
 constexpr int kSelectorX = 520, kSelectorY = 402, kSelectorW = 20, kSelectorCell = 46;
 constexpr int kListX = 25, kListY = 155, kColumnW = 166, kRowH = 15, kListRight = 522, kListBottom = 574;
-constexpr Rect kPreview{211, 21, 160, 120};
 constexpr int kGridX = 420, kGridY = 20, kGridCellW = 36, kGridCellH = 40;
 constexpr Rect kGrid{kGridX, kGridY, 180, 80};
 constexpr Rect kNameArea{420, 100, 360, 40};
