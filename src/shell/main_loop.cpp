@@ -1,5 +1,7 @@
 // The main loop's pass and the 55 ms timer tick.
 
+#include <algorithm>
+
 #include "platform/clock.h"
 #include "script/registers.h"
 #include "shell/engine.h"
@@ -9,8 +11,13 @@ namespace veskar {
 namespace {
 constexpr std::uint32_t kPassMs = 20;
 
-// Auto mode paces the passes by its level.
-std::uint32_t autoPassMs(int level) { return 4u * static_cast<std::uint32_t>(level) + 15u; }
+// Auto mode paces the passes by its level: 1 to 16 from the player, but a
+// script may write any number into S026, so the level is held to the same
+// reach as the auto wait's, and the pace stays between 15 ms and 4 s.
+constexpr int kAutoLevelReach = 1000;
+std::uint32_t autoPassMs(int level) {
+    return 4u * static_cast<std::uint32_t>(std::clamp(level, 0, kAutoLevelReach)) + 15u;
+}
 } // namespace
 
 std::uint32_t Engine::AppIdle() {
@@ -55,6 +62,9 @@ std::uint32_t Engine::AppIdle() {
     }
     if (run.ScriptRunning) interp.runStep();
     const int autoLevel = vars.S(reg::kAutoLevel);
+    if (autoLevel < -kAutoLevelReach || autoLevel > kAutoLevelReach)
+        diagnostics.report("an auto level beyond ±" + std::to_string(kAutoLevelReach) +
+                           " was held to that range");
     if (autoLevel != 0) return t0 + autoPassMs(autoLevel);
     bgAnim.step(run.FrameCounter);
     return pace();

@@ -76,8 +76,7 @@ void HeadlessHost::deliverDue() {
     const std::uint32_t now = clock_.tickCount();
     if (!closed_ && due(nextTick_, now)) {
         // Ticks that were missed while the engine slept are coalesced into one.
-        while (due(nextTick_, now))
-            nextTick_ += 55;
+        nextTick_ += 55 * ((now - nextTick_) / 55 + 1);
         ++ticks_;
         engine_->Timer1Timer();
     }
