@@ -5,6 +5,7 @@
 #include "archive/script_loader.h"
 #include "core/numbers.h"
 #include "core/sjis.h"
+#include "core/text_lines.h"
 
 namespace veskar {
 
@@ -120,36 +121,21 @@ LineResult routeLine(std::string_view line, MapDefinition& map) {
     return {};
 }
 
-// Lines of the text with their numbers (from 1), NUL or LF ending each.
-class Lines {
-public:
-    explicit Lines(std::string_view text) : text_(text) {}
-    bool next(std::string& line) {
-        if (pos_ >= text_.size()) return false;
-        const std::size_t end = text_.find_first_of(std::string_view("\0\n", 2), pos_);
-        const std::size_t stop = end == std::string_view::npos ? text_.size() : end;
-        line = upperAscii(text_.substr(pos_, stop - pos_));
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        pos_ = stop + 1;
-        ++number_;
-        return true;
-    }
-    int number() const { return number_; }
-
-private:
-    std::string_view text_;
-    std::size_t pos_ = 0;
-    int number_ = 0;
-};
-
 } // namespace
 
 MapDefinition parseMapDefinition(std::string_view text, std::string_view scriptName) {
     MapDefinition map;
-    Lines lines(text);
+    TextLines lines(text);
     std::string line;
+    // Keywords and names are compared in upper case.
+    const auto nextLine = [&] {
+        std::string_view raw;
+        if (!lines.next(raw)) return false;
+        line = upperAscii(raw);
+        return true;
+    };
     bool found = false;
-    while (lines.next(line))
+    while (nextLine())
         if (line == ":PLACE") {
             found = true;
             break;
@@ -158,7 +144,7 @@ MapDefinition parseMapDefinition(std::string_view text, std::string_view scriptN
 
     const std::string script = cp932ToUtf8(scriptName);
     enum class Section { Places, Routes } section = Section::Places;
-    while (lines.next(line)) {
+    while (nextLine()) {
         if (line.empty()) continue;
         if (section == Section::Places && line == ":ROUTE") {
             section = Section::Routes;

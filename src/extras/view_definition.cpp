@@ -3,6 +3,7 @@
 #include "archive/script_loader.h"
 #include "core/numbers.h"
 #include "core/sjis.h"
+#include "core/text_lines.h"
 
 namespace veskar {
 
@@ -21,19 +22,14 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 // The definition's lines, upper-cased, each with its number.
 class LineReader {
 public:
-    explicit LineReader(std::string_view text) : text_(text) {}
+    explicit LineReader(std::string_view text) : lines_(text) {}
 
-    bool atEnd() const { return pos_ >= text_.size(); }
-    int lineNumber() const { return number_; }
+    bool atEnd() const { return lines_.atEnd(); }
+    int lineNumber() const { return lines_.number(); }
 
     std::string next() {
-        if (atEnd()) return {};
-        const std::size_t end = text_.find_first_of(std::string_view("\0\n", 2), pos_);
-        const std::size_t stop = end == std::string_view::npos ? text_.size() : end;
-        std::string_view line = text_.substr(pos_, stop - pos_);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        pos_ = stop == text_.size() ? stop : stop + 1;
-        ++number_;
+        std::string_view line;
+        if (!lines_.next(line)) return {};
         return upperAscii(line);
     }
 
@@ -45,9 +41,7 @@ public:
     }
 
 private:
-    std::string_view text_;
-    std::size_t pos_ = 0;
-    int number_ = 0;
+    TextLines lines_;
 };
 
 struct KeyValue {

@@ -5,6 +5,7 @@
 #include "archive/script_loader.h"
 #include "core/numbers.h"
 #include "core/sjis.h"
+#include "core/text_lines.h"
 #include "script/interpreter.h"
 
 namespace veskar {
@@ -18,28 +19,6 @@ std::string_view trimBlanks(std::string_view s) {
         s.remove_suffix(1);
     return s;
 }
-
-// Reads the text line by line, numbering lines from 1.
-class Lines {
-public:
-    explicit Lines(std::string_view text) : text_(text) {}
-    bool next(std::string_view& line) {
-        if (pos_ >= text_.size()) return false;
-        const std::size_t end = text_.find_first_of(std::string_view("\0\n", 2), pos_);
-        const std::size_t stop = end == std::string_view::npos ? text_.size() : end;
-        line = text_.substr(pos_, stop - pos_);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        pos_ = stop + 1;
-        ++number_;
-        return true;
-    }
-    int number() const { return number_; }
-
-private:
-    std::string_view text_;
-    std::size_t pos_ = 0;
-    int number_ = 0;
-};
 
 std::string where(int line) { return "seltree, line " + std::to_string(line) + ": "; }
 
@@ -83,7 +62,7 @@ TreeTarget splitTreeTarget(std::string_view target) {
 
 TreeDefinitions parseTreeDefinitions(std::string_view text) {
     TreeDefinitions out;
-    Lines lines(text);
+    TextLines lines(text);
     std::string_view line;
     TreeDefinition tree;
     bool open = false; // a tree has begun and not been closed
