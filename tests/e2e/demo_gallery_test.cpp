@@ -18,6 +18,7 @@
 #include "backends/headless/png_writer.h"
 #include "fresh_demo.h"
 #include "support/test_support.h"
+#include "whole_play_input.h"
 
 namespace veskar {
 namespace {
@@ -32,20 +33,6 @@ std::string readText(const fs::path& path) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-// The first way through the demo's choices, a click every 300 ms (as the
-// trace test plays it).
-std::string wholePlayInput() {
-    const std::pair<int, int> points[] = {{400, 175}, {700, 250}, {600, 340}};
-    std::string text;
-    int i = 0;
-    for (int t = 500; t < 300000; t += 300, ++i) {
-        const auto [x, y] = points[i % 3];
-        const std::string at = std::to_string(x) + " " + std::to_string(y) + "\n";
-        text += std::to_string(t) + " move " + at + std::to_string(t + 20) + " click left " + at;
-    }
-    return text;
 }
 
 // Back to the title by the context menu, past its first page, and into the
@@ -84,7 +71,7 @@ TEST(DemoGallery, AfterAWholePlayTheGalleryShowsEverythingAndReplaysAScene) {
     const fs::path work = game / "run";
     fs::create_directories(work);
 
-    std::ofstream(work / "play.input") << wholePlayInput();
+    std::ofstream(work / "play.input") << test::wholePlayInput();
     const auto play =
         test::runProgram(VESKAR_EXE, {"--headless", game.string(), "--skip", "--seed", "0", "--input",
                                       (work / "play.input").string(), "--until", "600000"});

@@ -14,6 +14,7 @@
 #include "backends/headless/png_writer.h"
 #include "fresh_demo.h"
 #include "support/test_support.h"
+#include "whole_play_input.h"
 
 namespace veskar {
 namespace {
@@ -45,19 +46,6 @@ void compareWithReference(const fs::path& shot, const std::string& name) {
     }
 }
 
-// Skip mode through the story, taking the first bar of each choice.
-std::string playThrough() {
-    const std::pair<int, int> points[] = {{400, 175}, {700, 250}, {600, 340}};
-    std::string text;
-    int i = 0;
-    for (int t = 500; t < 300000; t += 300, ++i) {
-        const auto [x, y] = points[i % 3];
-        const std::string at = std::to_string(x) + " " + std::to_string(y) + "\n";
-        text += std::to_string(t) + " move " + at + std::to_string(t + 20) + " click left " + at;
-    }
-    return text;
-}
-
 // Back to the title by the context menu, "回想" (the fifth of the title's
 // bars: its place moves when the title gets more), then a double click on
 // "塔の上" (the list's second scene) and clicks through its pages.
@@ -77,7 +65,7 @@ TEST(DemoGame, TheRecollectionMenuReplaysASceneMetInTheStory) {
     ASSERT_TRUE(demo.built()) << "build the demo target first";
     const fs::path& game = demo.path();
     const fs::path first = game / "first.input", second = game / "second.input";
-    std::ofstream(first) << playThrough();
+    std::ofstream(first) << test::wholePlayInput();
     std::ofstream(second) << titleThenReplay();
 
     const auto story = test::runProgram(VESKAR_EXE, {"--headless", game.string(), "--skip", "--seed", "0",
