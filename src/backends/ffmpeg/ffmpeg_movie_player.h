@@ -74,7 +74,6 @@ private:
     SwrContext* swr_ = nullptr;
     int soundStream_ = -1;
     PcmFormat soundOut_{0, 0, 16};
-    bool soundStarted_ = false;
     std::string soundProblem_;
     // Decoded and not yet read: bytes from `pcmRead_` on.
     std::vector<std::uint8_t> pcm_;
