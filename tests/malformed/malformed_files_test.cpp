@@ -51,12 +51,13 @@ void expectCleanPicture(const std::expected<Picture, std::string>& picture) {
 // says stays short: no message repeats, and a damaged file is said once. A
 // game definition the engine refuses ends the game at once, with the exit
 // code that says so.
-void expectCleanRun(const test::HostileGame& game, std::size_t mostLines, std::uint32_t until = 10'000) {
+void expectCleanRun(const test::HostileGame& game, std::size_t mostLines, std::uint32_t until = 10'000,
+                    long long wallMs = 10'000) {
     const auto run = test::playHostile(game, until);
     EXPECT_TRUE(run.exitCode == kExitGameEnded || run.exitCode == kExitGameDataMissing) << run.exitCode;
     // A wait already begun ends by itself: `direct` waits at most 60 s.
     EXPECT_LE(run.virtualEnd, 60'000u + 100);
-    EXPECT_LT(run.wall.count(), 10'000);
+    EXPECT_LT(run.wall.count(), wallMs);
     EXPECT_LE(lineCount(run.diagnostics), mostLines) << run.diagnostics;
 }
 
@@ -175,9 +176,14 @@ const struct Reader {
     {"sroll", [](Bytes b) { expectCleanRun({.main = "*sroll\n*exitgame\n", .sroll = text(b)}, 2); }},
     // The credits are read when the roll starts; three seconds of it show the
     // drawing too. (A whole roll composes a frame every 25 ms, slower than real
-    // time in a debug build under the sanitizers.)
+    // time in a debug build under the sanitizers.) The time limit is looked at
+    // between commands, so a roll once begun runs to its end: 1,000 credits at
+    // a 1 ms pace are 16,000 frames, over ten seconds in that build on a busy
+    // machine, hence the longer allowance.
     {"endroll",
-     [](Bytes b) { expectCleanRun({.main = "*special 5\n*exitgame\n", .endroll = text(b)}, 2, 3'000); }},
+     [](Bytes b) {
+         expectCleanRun({.main = "*special 5\n*exitgame\n", .endroll = text(b)}, 2, 3'000, 20'000);
+     }},
     {"flashbak", [](Bytes b) { expectCleanRun(recollectionGame(text(b), ""), 6); }},
     {"kaiso", kaisoFile},
     // The viewer opens on the first of the views that the definition has.
