@@ -132,6 +132,16 @@ public:
         (void)name;
         return std::nullopt;
     }
+    // A yes/no question of the engine's band, answered by the host itself
+    // (a headless input file's next answer line); nothing when the player
+    // answers it on the band.
+    virtual std::optional<bool> scriptedAnswer(const std::string& question) {
+        (void)question;
+        return std::nullopt;
+    }
+    // Whether the player can still click: false once a headless input file
+    // has no event left, so that nothing waits for a click that never comes.
+    virtual bool moreInputComing() { return true; }
     // The user's data folder (the saves go below it when the game folder
     // cannot be written); empty for the engine's own choice ($XDG_DATA_HOME).
     virtual std::filesystem::path userDataFolder() { return {}; }

@@ -38,12 +38,14 @@ public:
     virtual const Picture& thumbnail() const = 0;
 
     // The action button (or a double click or Enter): true when the dialog
-    // must close. `comment` is the comment box's text.
+    // must close. `comment` is the comment box's text. The model may ask the
+    // player first, on the game screen: a dialog hides itself meanwhile.
     virtual bool act(const std::string& comment) = 0;
     // "コメント登録": the text the comment box shows afterwards.
     virtual std::string registerComment(const std::string& comment) = 0;
-    // "削除".
-    virtual void deleteSelected() = 0;
+    // "削除": true when the slot is now empty, false when the player chose
+    // to keep it.
+    virtual bool deleteSelected() = 0;
     // A click on a column header.
     virtual void sortBy(int column) = 0;
 };

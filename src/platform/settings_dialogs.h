@@ -15,6 +15,9 @@ enum class ConfigSetting {
     SMode,
     GMode,
     Delay,
+    TextSpeed, // the player's own settings: no game knows them
+    AutoSpeed,
+    AskFirst,
     RC_MODE,
     WHEEL_MODE,
     CS_SWAP,

@@ -23,6 +23,13 @@ std::string fieldText(const std::vector<std::uint8_t>& bytes, std::size_t from, 
     return std::string(chars, strnlen(chars, to - from));
 }
 
+// "スロット05に上書きしますか？" and the like.
+std::string slotQuestion(int slot, std::string_view rest) {
+    char number[8];
+    std::snprintf(number, sizeof number, "%02d", slot);
+    return sjisText("スロット") + number + sjisText(rest);
+}
+
 std::string lowerAscii(std::string s) {
     for (char& c : s)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -91,8 +98,13 @@ bool SaveList::act(const std::string& comment) {
     if (selected_ < 0) return false;
     if (!saveMode() && rowEmpty(selected_)) return false;
     if (acting_) return true;
-    acting_ = true;
     const int slot = slotOfRow(selected_);
+    if (saveMode() && !rowEmpty(selected_) && !confirmed(slotQuestion(slot, "に上書きしますか？")))
+        return false;
+    if (!saveMode() && unsavedPlay && unsavedPlay() &&
+        !confirmed(sjisText("セーブしていない進行は失われます。ロードしますか？")))
+        return false;
+    acting_ = true;
     if (saveMode()) {
         if (saves_.saveGame(slot, true)) saves_.writeComment(slot, comment);
     } else {
@@ -111,14 +123,17 @@ std::string SaveList::registerComment(const std::string& comment) {
     return kept;
 }
 
-void SaveList::deleteSelected() {
-    if (selected_ < 0) return;
+bool SaveList::deleteSelected() {
+    if (selected_ < 0) return false;
+    if (!rowEmpty(selected_) && !confirmed(slotQuestion(slotOfRow(selected_), "を削除しますか？")))
+        return false;
     std::error_code ec;
     std::filesystem::remove(saves_.slotPath(slotOfRow(selected_)), ec);
     auto& row = rows_[static_cast<std::size_t>(selected_)];
     row.date = kEmptyDate;
     row.title.clear();
     row.comment.clear();
+    return true;
 }
 
 void SaveList::sortBy(int column) {

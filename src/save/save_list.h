@@ -3,7 +3,9 @@
 // files' headers, the selection and its comment, and the actions. A platform
 // dialog shows it (SaveListDialog); the logic is all here.
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/picture.h"
@@ -34,10 +36,19 @@ public:
     std::string commentText() const override { return comment_; }
     bool commentEnabled() const override { return commentEnabled_; }
     const Picture& thumbnail() const override { return thumbnail_; }
+    // A save over a used slot, and a load while the game holds unsaved play,
+    // ask first; a no leaves the list open and every file as it was.
     bool act(const std::string& comment) override;
     std::string registerComment(const std::string& comment) override;
-    void deleteSelected() override;
+    // A used slot asks first.
+    bool deleteSelected() override;
     void sortBy(int column) override;
+
+    // Asks the player a yes/no question (Shift-JIS): true to go on. Without
+    // it, nothing is asked.
+    std::function<bool(std::string_view question)> ask;
+    // Whether a load now would lose play that was not saved.
+    std::function<bool()> unsavedPlay;
 
     // Kept between openings.
     int rememberedRow = 0;
@@ -46,6 +57,7 @@ public:
 
 private:
     SaveListRow rowForSlot(int slot) const;
+    bool confirmed(std::string_view question) const { return !ask || ask(question); }
 
     Saves& saves_;
     int mode_ = 0;

@@ -43,7 +43,13 @@ void removeStaleTemporaries(const fs::path& dir) {
 
 } // namespace
 
-Saves::Saves(Engine& engine) : list(*this), now(localNow), engine_(engine) {}
+Saves::Saves(Engine& engine) : list(*this), now(localNow), engine_(engine) {
+    // The list asks on the game screen's band before a save could be lost.
+    list.ask = [this](std::string_view question) {
+        return engine_.settings.AskFirst == 0 || engine_.screens.askAndWait(question);
+    };
+    list.unsavedPlay = [this] { return engine_.run.UnsavedPlay; };
+}
 
 void Saves::openSaveFolder() {
     fs::path home = engine_.host.userDataFolder();
@@ -66,6 +72,12 @@ fs::path Saves::slotPath(int slot) const {
     char name[16];
     std::snprintf(name, sizeof name, "save%02d.dat", slot);
     return folder_.slotDir / name;
+}
+
+bool Saves::quickSaveExists() const {
+    if (!folderChosen_) return false;
+    std::error_code ec;
+    return fs::is_regular_file(slotPath(kQuickSaveSlot), ec);
 }
 
 std::optional<std::size_t> Saves::scriptSize(std::string_view name) {
@@ -98,6 +110,7 @@ bool Saves::saveGame(int slot, bool quiet) {
         return false;
     }
     saveGlobals(false);
+    run.UnsavedPlay = false;
     if (!quiet) engine_.screens.showNotice(sjisText("セーブしました"), 500);
     run.Busy = 0;
     if (slot >= 1 && slot <= 60 && engine_.settingsSection)
@@ -185,6 +198,7 @@ bool Saves::loadGame(int slot, bool quiet) {
         if (!switchedOff) engine_.sound.FindAndPlaySound(loop);
     }
 
+    run.UnsavedPlay = false;
     run.Busy = 0;
     engine_.input.UpdateCommandAvailability();
     return true;

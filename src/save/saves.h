@@ -43,6 +43,8 @@ public:
     bool loadGame(int slot, bool quiet);
     // Slot 99 with the comment "Quick Save".
     void quickSave();
+    // Whether slot 99 holds a file: there is something for the quick load.
+    bool quickSaveExists() const;
     // The comment (cut to 30 bytes) of an existing slot file; false when
     // there is none or it could not be written.
     bool writeComment(int slot, std::string_view text);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/sjis.h"
+#include "platform/clock.h"
 #include "screens/screens.h"
 #include "shell/engine.h"
 #include "text/plain_text.h"
@@ -19,6 +20,7 @@ constexpr Point kYesAt{300, 44};
 constexpr Point kNoAt{390, 44};
 const Colour kGrey = makeColour(128, 128, 128);
 const Colour kYellow = makeColour(255, 255, 0);
+constexpr std::uint32_t kAnswerPollMs = 20;
 
 void scaleRow(std::uint8_t* row, int bytes, int factor) {
     for (int i = 0; i < bytes; ++i)
@@ -61,6 +63,29 @@ void Screens::askConfirm(int kind) {
     const std::string question = questionOf(kind);
     // One question at a time: a second band would take the first for the screen under it.
     if (question.empty() || engine_.run.ConfirmKind != confirm_kind::kNone) return;
+    drawBand(question, kind);
+}
+
+bool Screens::askAndWait(std::string_view question) {
+    auto& run = engine_.run;
+    if (run.ConfirmKind != confirm_kind::kNone) return false;
+    if (const auto answer = engine_.host.scriptedAnswer(std::string(question))) return *answer;
+    answeredYes_ = false;
+    drawBand(question, confirm_kind::kAsk);
+    while (run.ConfirmKind == confirm_kind::kAsk) {
+        if (run.closeRequested() || !engine_.host.moreInputComing()) {
+            if (!run.closeRequested())
+                engine_.diagnostics.report(
+                    "a question on the band had no click left to answer it: taken as no");
+            confirmAnswer(MouseButton::Right, false);
+            break;
+        }
+        engine_.frameTimer.WaitUntilTick(engine_.clock.tickCount() + kAnswerPollMs);
+    }
+    return answeredYes_;
+}
+
+void Screens::drawBand(std::string_view question, int kind) {
     auto& screen = engine_.pictures.nextScreen;
     const int width = screen.width();
     band_.resize(width, kBandHeight);
@@ -108,6 +133,7 @@ void Screens::confirmAnswer(MouseButton button, bool keepBand) {
     engine_.run.CommandsLocked = false;
     engine_.input.UpdateCommandAvailability();
     engine_.quickBar.DrawQuickBar(1);
+    if (kind == confirm_kind::kAsk) answeredYes_ = button != MouseButton::Right && ConfirmYes;
     if (button != MouseButton::Right && ConfirmYes) {
         engine_.run.ConfirmKind = confirm_kind::kNone;
         if (kind == confirm_kind::kQuickLoad)

@@ -211,6 +211,7 @@ bool QuickBar::refused(int kind) const {
     if (run.ScreenMode == screen_mode::kPageRecall && kind != kQuickSkip && kind != kQuickRecall) return true;
     if (kind == kQuickSkip && !engine_.interp.alreadyRead && engine_.settings.Seen != 0) return true;
     if (kind == kQuickLog && run.ChoiceMode != 0) return true;
+    if (kind == kQuickLoad && !engine_.saves.quickSaveExists()) return true;
     // A replayed scene is not a game that can be saved, and loading would leave the replay.
     const bool saving =
         kind == kQuickSave || kind == kQuickLoad || kind == kQuickSaveList || kind == kQuickLoadList;
@@ -247,7 +248,8 @@ bool QuickBar::QuickBarKey(int n) {
     const int restriction = vars.S(reg::kSaveLoadRestriction);
     const int level = vars.S(reg::kAutoLevel);
     if ((saving && (restriction > 0 || vars.S(reg::kSavingAllowed) == 0)) || (loading && restriction > 1) ||
-        (speed && (level == 0 || level > kSlowestKeyLevel)))
+        (speed && (level == 0 || level > kSlowestKeyLevel)) ||
+        (kind == kQuickLoad && !engine_.saves.quickSaveExists()))
         kind = kQuickNone;
     lastQuickKind = kind;
     return runAction();

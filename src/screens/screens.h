@@ -19,6 +19,7 @@ namespace confirm_kind {
 constexpr int kNone = 0;
 constexpr int kQuickLoad = 1; // "クイックロードしますか？"
 constexpr int kTitle = 3;     // "タイトルへ戻りますか？"
+constexpr int kAsk = 100;     // a question of askAndWait: its caller waits for the answer
 } // namespace confirm_kind
 
 class Screens {
@@ -38,6 +39,10 @@ public:
         confirmAnswer(button, false);
     }
     void confirmHover(int x, int y);
+    // Shows `question` (Shift-JIS) on the same band and waits for the answer:
+    // true for "はい". A host may answer it itself (headless input files);
+    // a close of the window, or a host with no input left, answers no.
+    bool askAndWait(std::string_view question);
     // Closes the band (kept on screen with `keepBand`) and, for anything but
     // the right button while "はい" is under the pointer, does what was asked.
     void confirmAnswer(MouseButton button, bool keepBand);
@@ -56,6 +61,7 @@ public:
     static std::string questionOf(int kind);
 
 private:
+    void drawBand(std::string_view question, int kind);
     void drawAnswers(Picture& target, int top, bool yesHovered);
     void drawBandText(Picture& target, std::string_view text, int x, int y, int pixelSize, Colour colour);
     int textWidth(std::string_view text, int pixelSize);
@@ -63,6 +69,7 @@ private:
     Engine& engine_;
     Picture band_;      // the band as drawn
     Picture bandUnder_; // what the band covers
+    bool answeredYes_ = false;
 };
 
 } // namespace veskar

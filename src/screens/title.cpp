@@ -36,6 +36,7 @@ void Screens::returnToTitle() {
     run.ChoiceMode = 0;
     run.ClickWaitKind = 0;
     run.ScreenMode = 0;
+    run.UnsavedPlay = false; // the title has nothing a load could lose
 }
 
 } // namespace veskar

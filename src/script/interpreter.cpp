@@ -240,6 +240,8 @@ void Interpreter::discardPendingText() {
 
 void Interpreter::releaseClickWait() {
     const int kind = engine_.run.ClickWaitKind;
+    // The player has read on: a load from now would lose this play unless it is saved.
+    if (kind != 0) engine_.run.UnsavedPlay = true;
     if (kind == 1 || kind == 4 || kind == 5) newPage();
     // Kind 2: the wait marker is erased with the message window; the page goes on.
     engine_.run.ClickWaitKind = 0;

@@ -147,6 +147,7 @@ private:
     void appendLog(std::string_view bytes);
     void unappendLog(std::size_t count);
     bool typewriterPause();
+    int typedInPass_ = 0; // characters typed since the last pause, at a fast text speed
     void beginClickWait(int kind);
 
     // --- Calls into the other subsystems ------------------------------------

@@ -8,6 +8,7 @@
 #include "script/interpreter.h"
 #include "script/registers.h"
 #include "shell/engine.h"
+#include "shell/player_settings.h"
 
 namespace veskar {
 
@@ -33,7 +34,17 @@ bool Interpreter::typewriterPause() {
     if (nameAsText || st_.charDelay == 0 || TextHurry || run.SkipActive) return false;
     const bool typewriter = engine_.settings.Delay == 0 || engine_.vars.S(reg::kAutoLevel) != 0;
     if (!typewriter) return false;
-    engine_.run.WaitTicks = st_.charDelay == 1 ? 0 : std::max(0, st_.charDelay - 1);
+    if (st_.charDelay != 1) {
+        // The game's own pace: extra timer ticks after each character.
+        engine_.run.WaitTicks = std::max(0, st_.charDelay - 1);
+        return true;
+    }
+    // The normal pace is the player's text speed.
+    const TypingPace pace = typingPace(engine_.settings.TextSpeed);
+    if (++typedInPass_ < pace.charactersPerPass) return false;
+    typedInPass_ = 0;
+    engine_.run.WaitTicks = 0;
+    engine_.run.TypingPasses = pace.passesBetween;
     return true;
 }
 

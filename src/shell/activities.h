@@ -55,6 +55,8 @@ public:
     // The save and load list (mode 0 load, 1 save, 2 save editing) and quick save.
     virtual void openSaveLoadList(int mode) = 0;
     virtual void quickSave() = 0;
+    // Whether there is a quick save to load: "クイックロード" is greyed without one.
+    virtual bool quickSaveExists() { return true; }
 
     // Screens of the extras.
     virtual void mapMouseDown(MouseButton button, Point p) = 0;

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "core/sjis.h"
+#include "shell/player_settings.h"
 
 namespace veskar {
 
@@ -17,6 +18,24 @@ const std::vector<ConfigControl>& table() {
         {S::SMode, "SMode", T::System, K::Choice, "スクリーンモード", {"ウィンドウ", "全画面"}, 0, 1},
         {S::GMode, "GMode", T::System, K::Choice, "グラフィック表示", {"通常", "高速"}, 0, 1},
         {S::Delay, "Delay", T::System, K::Choice, "文字表示速度", {"通常", "高速"}, 0, 1},
+        {S::TextSpeed,
+         player_setting::kTextSpeed,
+         T::System,
+         K::Speed,
+         "文字の速さ（通常）",
+         {},
+         player_setting::kSlowestText,
+         player_setting::kFastestText},
+        {S::AutoSpeed,
+         player_setting::kAutoSpeed,
+         T::System,
+         K::Speed,
+         "オートモードの速さ",
+         {},
+         player_setting::kFastestAuto,
+         player_setting::kSlowestAuto,
+         {},
+         true},
         {S::RC_MODE,
          "RC_MODE",
          T::System,
@@ -53,6 +72,14 @@ const std::vector<ConfigControl>& table() {
          1},
         {S::EFX_CUT, "EFX_CUT", T::System, K::CheckBox, "スキップ時、揺らし等を抑制", {}, 0, 1},
         {S::CONFIG_MODE, "CONFIG_MODE", T::System, K::CheckBox, "簡易設定を使わない", {}, 0, 1},
+        {S::AskFirst,
+         player_setting::kAskFirst,
+         T::System,
+         K::CheckBox,
+         "セーブの上書き・削除と、セーブしていない進行を捨てるロードの前に確認する",
+         {},
+         0,
+         1},
         {S::BGM_ENA, "BGM_ENA", T::Sound, K::CheckBox, "BGM", {}, 0, 1},
         {S::CV1, "CV1", T::Sound, K::CheckBox, "ボイス", {}, 0, 1},
         {S::CV2, "CV2", T::Sound, K::CheckBox, "男声", {}, 0, 1},

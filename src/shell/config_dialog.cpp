@@ -1,5 +1,6 @@
 #include "shell/config_dialog.h"
 
+#include "script/registers.h"
 #include "shell/config_controls.h"
 #include "shell/engine.h"
 
@@ -42,6 +43,12 @@ int* ConfigDialog::engineValue(ConfigSetting setting) const {
         return &st.GMode;
     case S::Delay:
         return &st.Delay;
+    case S::TextSpeed:
+        return &st.TextSpeed;
+    case S::AutoSpeed:
+        return &st.AutoSpeed;
+    case S::AskFirst:
+        return &st.AskFirst;
     case S::RC_MODE:
         return &st.RC_MODE;
     case S::WHEEL_MODE:
@@ -136,6 +143,12 @@ void ConfigDialog::change(ConfigSetting setting, int raw) {
     *engineValue(setting) = v;
     if (isVolume(setting)) engine_.sound.ApplyVolumes();
     if (setting == S::BGM_ENA) engine_.music.RestartMusic();
+    if (setting == S::AutoSpeed) {
+        // Auto mode comes back at the new speed, and a running one takes it now.
+        engine_.vars.S(reg::kLastAutoLevel) = v;
+        if (engine_.vars.S(reg::kAutoLevel) != 0) engine_.vars.S(reg::kAutoLevel) = v;
+        if (engine_.run.ScreenMode == screen_mode::kPlay) engine_.quickBar.DrawQuickBar(1);
+    }
     if (rebuildsGlyphs(setting)) engine_.glyphs.RebuildGlyphCache();
     if (changesAppearance(setting)) appearanceChanged_ = true;
 }

@@ -74,8 +74,22 @@ void ConfigScreens::ApplySettings() {
     if (st.SMode != run.FullScreenState) switchScreenMode();
 }
 
+void ConfigScreens::toggleFullScreen() {
+    auto& run = engine_.run;
+    // Not from inside a blocking loop, nor while the last switch settles.
+    if (switching_ || run.Busy || run.InEffect) return;
+    Settings& st = engine_.settings;
+    st.SMode = run.FullScreenState != 0 ? 0 : 1; // the corner window goes full screen too
+    switchScreenMode();
+    if (shown_) {
+        drawSimpleScreen();
+        engine_.screen.showAt(engine_.pictures.nextScreen, 0, 0);
+    }
+}
+
 void ConfigScreens::switchScreenMode() {
     auto& run = engine_.run;
+    switching_ = true;
     const auto settle = [&] {
         engine_.frameTimer.WaitUntilTick(engine_.clock.tickCount() + kScreenModeSettleMs);
     };
@@ -90,6 +104,7 @@ void ConfigScreens::switchScreenMode() {
         settle();
     }
     run.Busy = wasBusy;
+    switching_ = false;
     if (engine_.settingsSection) engine_.settingsSection->WriteSetting("SMode", engine_.settings.SMode);
 }
 

@@ -26,6 +26,10 @@ public:
     // The configuration dialog alone, modal, then ApplySettings (the
     // quick-button bar's settings button).
     void ShowConfigDialog();
+    // Alt+Return and F: full screen when windowed, the window when not. The
+    // choice is stored as the screen mode, so both configuration screens
+    // show it; the in-game screen, when up, is redrawn with its switch moved.
+    void toggleFullScreen();
 
     // --- The in-game screen ---------------------------------------------------
     // While it is up, every mouse event on the game screen goes to it.
@@ -60,6 +64,7 @@ private:
     int dragValue_ = 0;
     // Set by the dialog while it is open: a text or window control changed.
     bool appearanceChanged_ = false;
+    bool switching_ = false; // a screen mode change is waiting for the window to settle
 };
 
 } // namespace veskar

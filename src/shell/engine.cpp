@@ -81,6 +81,8 @@ void Engine::FormDestroy() {
     leaveFullScreen();
 }
 
+void Engine::toggleFullScreen() { config.toggleFullScreen(); }
+
 void Engine::enterFullScreen() {
     if (run.FullScreenState != 0 || settings.SMode == 0) return;
     restorePosition_ = host.windowPosition();

@@ -113,6 +113,8 @@ public:
     void keyDown(int key) { input.keyDown(key); }
     void keyUp(int key) { input.keyUp(key); }
     void keyPress(int character) { input.keyPress(character); }
+    // Alt+Return: the host's own shortcut, never a key of the game.
+    void toggleFullScreen();
 
     // Tool-strip buttons: "終了", "読込", "記録", "設定".
     void toolQuit() { input.toolQuit(); }

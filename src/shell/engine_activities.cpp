@@ -42,6 +42,7 @@ void EngineActivities::QuickBarKey(int n) { engine_.quickBar.QuickBarKey(n); }
 void EngineActivities::QuickBarLeave() { engine_.quickBar.QuickBarHover({0, 0}); }
 
 void EngineActivities::openSaveLoadList(int mode) { engine_.saves.openSaveLoadList(mode); }
+bool EngineActivities::quickSaveExists() { return engine_.saves.quickSaveExists(); }
 void EngineActivities::quickSave() { engine_.saves.quickSave(); }
 
 void EngineActivities::mapMouseDown(MouseButton, Point) { engine_.map.mapClick(); }

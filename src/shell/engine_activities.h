@@ -43,6 +43,7 @@ public:
 
     void openSaveLoadList(int mode) override;
     void quickSave() override;
+    bool quickSaveExists() override;
 
     void mapMouseDown(MouseButton button, Point p) override;
     void mapMouseMove(Point p) override;

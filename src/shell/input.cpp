@@ -337,7 +337,7 @@ void Input::chooseContextItem(ContextItem item) {
         engine_.sound.replayLastVoice();
         break;
     case ContextItem::QuickLoad:
-        activities_->askConfirm(1);
+        if (activities_->quickSaveExists()) activities_->askConfirm(1);
         break;
     case ContextItem::QuickSave:
         activities_->quickSave();

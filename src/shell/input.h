@@ -50,6 +50,8 @@ public:
     void StopSkip();
     // Which menu items and tool-strip buttons may be used now.
     void UpdateCommandAvailability();
+    // What the menus and the tool strip allow, as last worked out.
+    const CommandAvailability& allowed() const { return allowed_; }
     // A right click in play, Tab, or the right-click setting.
     void RightClickAction();
 

@@ -137,6 +137,11 @@ bool Input::canOpenSaveOrLoad(bool save) const {
 void Input::keyPress(int c) {
     auto& run = engine_.run;
     auto& S = engine_.vars;
+    // F is the player's full-screen switch in every screen, never a key of the game.
+    if (isLetter(c, 'F')) {
+        engine_.config.toggleFullScreen();
+        return;
+    }
     if (run.ConfirmKind != 0 || activities_->simpleScreenShown()) return;
     if (run.BacklogOpen) {
         if (c == keys::Backspace) activities_->CloseTextLog();

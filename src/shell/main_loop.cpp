@@ -60,6 +60,12 @@ std::uint32_t Engine::AppIdle() {
         bgAnim.step(run.FrameCounter);
         return pace();
     }
+    if (run.TypingPasses > 0 && !interp.TextHurry && !run.SkipActive) {
+        --run.TypingPasses;
+        bgAnim.step(run.FrameCounter);
+        return pace();
+    }
+    run.TypingPasses = 0;
     if (run.ScriptRunning) interp.runStep();
     const int autoLevel = vars.S(reg::kAutoLevel);
     if (autoLevel < -kAutoLevelReach || autoLevel > kAutoLevelReach)

@@ -106,6 +106,8 @@ void Input::UpdateCommandAvailability() {
     CommandAvailability now = computeCommandAvailability(
         engine_.run.CommandsLocked, engine_.vars.S(reg::kSaveLoadRestriction),
         engine_.vars.S(reg::kSavingAllowed), activities_->bgAnimActive(), activities_->replayRunning());
+    // Nothing to load quickly before the first quick save.
+    if (!activities_->quickSaveExists()) now.menuQuickLoad = false;
     if (now == allowed_ && pushed_) return;
     allowed_ = now;
     pushed_ = true;

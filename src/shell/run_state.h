@@ -24,7 +24,11 @@ struct RunState {
     int ChoiceMode = 0;
     int WaitTicks = 0;
     bool WaitVoice = false;
-    int WaitPasses = 0; // negative: until a click
+    int WaitPasses = 0;   // negative: until a click
+    int TypingPasses = 0; // passes left before the next character, at a slow text speed
+    // A page was turned since the game was last saved or loaded, or since the
+    // title: a load would lose that play.
+    bool UnsavedPlay = false;
     bool ScriptRunning = false;
     bool WindowShown = false;
     int AutoCountdown = 0;

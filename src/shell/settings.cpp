@@ -5,6 +5,7 @@
 
 #include "core/numbers.h"
 #include "platform/settings_store.h"
+#include "shell/player_settings.h"
 
 namespace veskar {
 
@@ -86,6 +87,7 @@ Settings ReadSettings(SettingsSection& s, const GameDefinition& d, int screenWid
     v.TXBG_B = s.readInt("TXBG_B", d.TXW_COLOR_B);
     v.TXBG_A = s.readInt("TXBG_A", d.TXW_ALPHA);
     v.TXBG_A2 = s.readInt("TXBG_A2", d.TXW_ALPHA2);
+    readPlayerSettings(s, v);
 
     // A window does not fit a screen this narrow: use the borderless corner layout.
     if (v.SMode == 0 && screenWidth <= 600) v.SMode = 2;

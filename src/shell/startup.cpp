@@ -88,7 +88,7 @@ void Engine::runStartupSequence() {
     input.UpdateCommandAvailability();
     vars.S(reg::kOverlayOrder) = 250;
     vars.S(reg::kOverlayX) = 550;
-    vars.S(reg::kLastAutoLevel) = 5;
+    vars.S(reg::kLastAutoLevel) = settings.AutoSpeed; // 5 unless the player set another speed
     vars.S(reg::kSymbolX) = 520;
     vars.S(reg::kSymbolY) = 30;
     vars.S(reg::kTextColour) = 16777215;

@@ -16,12 +16,13 @@ TEST(InputScript, ReadsEveryEventKind) {
         300 key up a
         400 wheel -120 1 2
         500 close
+        600 key down alt+Return
         answer cancel
         answer YES
     )");
     ASSERT_TRUE(parsed) << parsed.error();
     const auto& e = parsed->events;
-    ASSERT_EQ(e.size(), 7u);
+    ASSERT_EQ(e.size(), 8u);
     EXPECT_EQ(e[0].kind, InputEvent::Kind::Press);
     EXPECT_EQ(e[0].button, MouseButton::Right);
     EXPECT_EQ(e[0].position, (Point{10, 20}));
@@ -34,6 +35,9 @@ TEST(InputScript, ReadsEveryEventKind) {
     EXPECT_EQ(e[4].key, 'A');
     EXPECT_EQ(e[5].delta, -120);
     EXPECT_EQ(e[6].kind, InputEvent::Kind::Close);
+    EXPECT_FALSE(e[3].alt);
+    EXPECT_TRUE(e[7].alt);
+    EXPECT_EQ(e[7].key, keys::Return);
     EXPECT_EQ(parsed->answers, (std::vector<MessageAnswer>{MessageAnswer::Cancel, MessageAnswer::Yes}));
 }
 
@@ -67,6 +71,7 @@ TEST(InputScript, NamesTheLineOfAnError) {
         {"\n100 click left 1", "line 2: expected x and y after the button"},
         {"x click left 1 2", "line 1: expected a time in milliseconds or 'answer', found 'x'"},
         {"100 key down Hyper", "line 1: unknown key 'Hyper'"},
+        {"100 key down Alt+Hyper", "line 1: unknown key 'Alt+Hyper'"},
         {"answer maybe", "line 1: unknown answer 'maybe' (ok, cancel, yes or no)"},
         {"-5 close", "line 1: expected a time in milliseconds or 'answer', found '-5'"},
         {"dialog save", "line 1: expected 'dialog save|load|comment|delete SLOT' (1-99) or 'dialog cancel'"},

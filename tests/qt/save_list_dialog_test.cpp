@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "backends/qt/qt_save_list_dialog.h"
@@ -19,6 +20,10 @@ struct RecordingModel : SaveListModel {
     Picture small{160, 120};
     int selected = -1;
     std::vector<std::string> acted, registered;
+    // What each action returns in turn (a no to the model's question: false); then true.
+    std::vector<bool> actResults;
+    bool keepOnDelete = false;
+    int deletes = 0;
 
     std::string actionText() const override { return sjisText("セーブ"); }
     const std::vector<SaveListRow>& rows() const override { return list; }
@@ -32,13 +37,16 @@ struct RecordingModel : SaveListModel {
     }
     bool act(const std::string& comment) override {
         acted.push_back(comment);
-        return true;
+        return acted.size() > actResults.size() || actResults[acted.size() - 1];
     }
     std::string registerComment(const std::string& comment) override {
         registered.push_back(comment);
         return comment;
     }
-    void deleteSelected() override {}
+    bool deleteSelected() override {
+        ++deletes;
+        return !keepOnDelete; // a kept slot keeps its row as it was
+    }
     void sortBy(int) override {}
 };
 
@@ -76,6 +84,34 @@ TEST(SaveListDialog, ShowsTheSlotsAndPassesTheActionsOn) {
     EXPECT_TRUE(checked);
     EXPECT_EQ(model.registered, std::vector<std::string>{"new words"});
     EXPECT_EQ(model.acted, std::vector<std::string>{"new words"}) << "the comment box's text is saved";
+}
+
+// The list hides while the model asks on the game screen; an answer of no
+// brings it back, still open on the same row, and a later action closes it.
+TEST(SaveListDialog, AnActionAnsweredNoLeavesTheListOpen) {
+    RecordingModel model;
+    model.actResults = {false};
+    model.keepOnDelete = true;
+    QtSaveListDialog dialog(nullptr, true);
+    bool reopened = false;
+    dialog.whileOpen = [&](QWidget& d) {
+        childWithText<QPushButton>(d, "削除")->click();
+        EXPECT_EQ(model.deletes, 1);
+        EXPECT_EQ(d.findChild<QTableWidget*>()->item(0, 1)->text(), "2026/12/10 09:00:00") << "kept";
+        // The deletion hid the list to ask; once it is back, the action button.
+        QTimer::singleShot(0, &d, [&] {
+            EXPECT_TRUE(d.isVisible());
+            childWithText<QPushButton>(d, "セーブ")->click();
+            QTimer::singleShot(0, &d, [&] {
+                reopened = d.isVisible();
+                EXPECT_EQ(d.findChild<QTableWidget*>()->currentRow(), 0);
+                childWithText<QPushButton>(d, "セーブ")->click();
+            });
+        });
+    };
+    dialog.run(model);
+    EXPECT_TRUE(reopened);
+    EXPECT_EQ(model.acted.size(), 2u) << "the first save was answered no, the second closed the list";
 }
 
 } // namespace

@@ -203,6 +203,7 @@ TEST(SaveList, SlotRangesAndTheRememberedRow) {
 TEST(SaveList, SaveCommentLoadAndDelete) {
     ScriptRig rig;
     auto& engine = test::startSavesGame(rig);
+    engine.settings.AskFirst = 0; // the questions before a save is lost: save_questions_test
     rig.stepUntilClickWait();
     auto& list = engine.saves.list;
 

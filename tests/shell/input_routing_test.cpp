@@ -446,6 +446,72 @@ TEST(InputRouting, KeysAndTheWheel) {
     });
 }
 
+// F and Alt+Return switch between the window and full screen from any
+// screen; the game sees neither, and the choice is stored as the screen mode
+// the settings screens show.
+TEST(InputRouting, FullScreenFromTheKeyboard) {
+    struct Case {
+        const char* what;
+        std::function<void(Engine&)> given;
+        std::function<void(Engine&)> event;
+        int sMode;                    // afterwards
+        std::vector<int> windowModes; // what the host was asked, in order
+    };
+    const auto fKey = [](Engine& e) {
+        e.keyDown('F');
+        e.keyPress('f');
+    };
+    const auto fullScreen = [](Engine& e) {
+        e.settings.SMode = 1;
+        e.enterFullScreen();
+    };
+    const Case cases[] = {
+        {"F goes full screen", [](Engine&) {}, fKey, 1, {1}},
+        {"F comes back to the window", fullScreen, fKey, 0, {1, 0}},
+        {"Alt+Return goes full screen", [](Engine&) {}, [](Engine& e) { e.toggleFullScreen(); }, 1, {1}},
+        {"Alt+Return comes back", fullScreen, [](Engine& e) { e.toggleFullScreen(); }, 0, {1, 0}},
+        {"the corner window goes full screen",
+         [](Engine& e) {
+             e.settings.SMode = 2;
+             e.enterFullScreen();
+         },
+         fKey,
+         1,
+         {2, 1}},
+        {"F over the text log", [](Engine& e) { e.run.BacklogOpen = true; }, fKey, 1, {1}},
+        {"F over a confirmation leaves the question up",
+         [](Engine& e) { e.run.ConfirmKind = 1; },
+         fKey,
+         1,
+         {1}},
+        {"not inside a blocking loop", [](Engine& e) { e.run.Busy = true; }, fKey, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HeadlessRig rig;
+        RecordingActivities fake;
+        Engine& e = rig.engine;
+        e.input.setActivities(&fake);
+        e.settingsSection = std::make_unique<SettingsSection>(rig.store, "Software\\Test", "routing");
+        e.run.StartPending = false;
+        e.run.WindowShown = true;
+        e.run.ClickWaitKind = 1;
+        e.mouseMove({30, 40});
+        c.given(e);
+        const int confirm = e.run.ConfirmKind;
+        c.event(e);
+        EXPECT_TRUE(fake.calls.empty()) << fake.calls.front();
+        EXPECT_EQ(e.run.ClickWaitKind, 1); // no click reached the page
+        EXPECT_EQ(e.run.ConfirmKind, confirm);
+        EXPECT_EQ(e.settings.SMode, c.sMode);
+        EXPECT_EQ(e.run.FullScreenState, c.sMode == 1 ? 1 : 0);
+        EXPECT_EQ(rig.host.screenModes(), c.windowModes);
+        if (!c.windowModes.empty()) {
+            EXPECT_EQ(e.settingsSection->readInt("SMode", -1), c.sMode);
+        }
+    }
+}
+
 TEST(InputRouting, RightClickActionBySetting) {
     runCases({
         {"RC_MODE 1 hides the window",

@@ -5,6 +5,7 @@
 
 #include "backends/headless/png_writer.h"
 #include "core/sjis.h"
+#include "platform/keys.h"
 #include "shell/engine.h"
 #include "shell/exit_codes.h"
 
@@ -117,11 +118,18 @@ void HeadlessHost::deliverInput(const InputEvent& event) {
         engine_->mouseMove(event.position);
         break;
     case InputEvent::Kind::KeyDown:
+        // As the desktop window does, the host keeps Alt+Return for itself.
+        if (event.alt && event.key == keys::Return) {
+            engine_->toggleFullScreen();
+            break;
+        }
+        if (event.alt) break; // Alt with another key is the desktop's, not the game's
         engine_->keyDown(event.key);
         // As on a desktop, a key that types a character delivers it after its key-down.
         if (const int c = typedCharacter(event.key); c != 0) engine_->keyPress(c);
         break;
     case InputEvent::Kind::KeyUp:
+        if (event.alt) break;
         engine_->keyUp(event.key);
         break;
     case InputEvent::Kind::Wheel:
@@ -153,6 +161,19 @@ MessageAnswer HeadlessHost::messageBox(const std::string& text, const std::strin
     std::cerr << "veskar: message box [" << cp932ToUtf8(caption) << "] " << cp932ToUtf8(text) << " -> "
               << answerName(answer) << '\n';
     return answer;
+}
+
+std::optional<bool> HeadlessHost::scriptedAnswer(const std::string& question) {
+    if (nextAnswer_ >= options_.input.answers.size()) return std::nullopt; // the band waits for a click
+    const MessageAnswer answer = options_.input.answers[nextAnswer_++];
+    const bool yes = answer == MessageAnswer::Yes || answer == MessageAnswer::Ok;
+    std::cerr << "veskar: question " << cp932ToUtf8(question) << " -> " << (yes ? "yes" : "no") << '\n';
+    return yes;
+}
+
+bool HeadlessHost::moreInputComing() {
+    if (options_.until && due(*options_.until, clock_.tickCount())) return false;
+    return nextEvent_ < options_.input.events.size();
 }
 
 MenuChoice HeadlessHost::popupMenu(const std::vector<MenuItem>& items, MenuPlace, Point) {
@@ -205,7 +226,13 @@ void HeadlessHost::setWindowPosition(Point topLeft) {
     positions_.push_back(topLeft);
 }
 
+void HeadlessHost::leaveFullScreen() {
+    if (fullScreenMode_ != 0) screenModes_.push_back(0);
+    fullScreenMode_ = 0;
+}
+
 bool HeadlessHost::enterFullScreen(int mode) {
+    if (mode != fullScreenMode_) screenModes_.push_back(mode);
     fullScreenMode_ = mode;
     if (mode == 2) setWindowPosition({0, 0});
     return true;

@@ -54,8 +54,12 @@ public:
     Point windowSize() override { return {808, 624 + 27}; }
     Point screenSize() override { return {1920, 1080}; }
     bool enterFullScreen(int mode) override;
-    void leaveFullScreen() override { fullScreenMode_ = 0; }
+    void leaveFullScreen() override;
     MenuChoice popupMenu(const std::vector<MenuItem>& items, MenuPlace place, Point at) override;
+    // The band's questions take the next answer line (yes or ok: yes);
+    // without one they wait for clicks while the input file has any left.
+    std::optional<bool> scriptedAnswer(const std::string& question) override;
+    bool moreInputComing() override;
     void setToolStrip(const ToolStripState& state) override { toolStrip_ = state; }
     void setCursorPosition(Point gamePoint) override { cursor_ = gamePoint; }
     void setCursorShape(int shape) override { cursorShape_ = shape; }
@@ -69,6 +73,8 @@ public:
     int presentCount() const { return presents_; }
     bool closed() const { return closed_; }
     int fullScreenMode() const { return fullScreenMode_; }
+    // Every change of the window's mode in order: 0 the window, 1 full screen, 2 the corner window.
+    const std::vector<int>& screenModes() const { return screenModes_; }
     int timerTicks() const { return ticks_; }
     const ToolStripState& toolStrip() const { return toolStrip_; }
     int menusShown() const { return menusShown_; }
@@ -104,6 +110,7 @@ private:
     int presents_ = 0;
     int ticks_ = 0;
     int fullScreenMode_ = 0;
+    std::vector<int> screenModes_;
     HeadlessSaveList saveList_;
 };
 

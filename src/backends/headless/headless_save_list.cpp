@@ -60,8 +60,8 @@ void HeadlessSaveList::run(SaveListModel& model) {
                  << cp932ToUtf8(box) << "\"\n";
             break;
         case DialogAction::Kind::Delete:
-            model.deleteSelected();
-            out_ << "veskar: dialog " << title << ": slot " << action.slot << " deleted\n";
+            out_ << "veskar: dialog " << title << ": slot " << action.slot
+                 << (model.deleteSelected() ? " deleted\n" : " kept\n");
             break;
         default:
             if ((action.kind == DialogAction::Kind::Save) != (model.actionText() == sjisText("セーブ"))) {
@@ -73,7 +73,9 @@ void HeadlessSaveList::run(SaveListModel& model) {
                 out_ << "veskar: dialog " << title << ": slot " << action.slot << "\n";
                 return;
             }
-            out_ << "veskar: dialog " << title << ": slot " << action.slot << " is empty\n";
+            out_ << "veskar: dialog " << title << ": slot " << action.slot
+                 << (model.rows()[static_cast<std::size_t>(row)].date == empty ? " is empty\n"
+                                                                               : " left as it was\n");
             break;
         }
     }

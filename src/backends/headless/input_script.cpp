@@ -292,7 +292,12 @@ std::expected<InputScript, std::string> parseInputScript(std::string_view text) 
                 e.kind = InputEvent::Kind::KeyUp;
             else
                 return fail("expected 'down' or 'up' after 'key'");
-            e.key = keyCode(w[3]);
+            std::string name = w[3];
+            if (lower(name).starts_with("alt+")) {
+                e.alt = true;
+                name = name.substr(4);
+            }
+            e.key = keyCode(name);
             if (e.key < 0) return fail("unknown key '" + w[3] + "'");
         } else if (kind == "wheel") {
             long long delta = 0;

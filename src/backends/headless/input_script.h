@@ -7,7 +7,8 @@
 //   600 move 120 80             move the pointer
 //   700 key down Ctrl           keys: a letter or digit, or Ctrl, Shift, Return,
 //   900 key up Ctrl             Space, Escape, Backspace, Tab, Delete, Up, Down,
-//                               Left, Right, PageUp, PageDown, Home, End, F1-F12
+//                               Left, Right, PageUp, PageDown, Home, End, F1-F12;
+//                               Alt+NAME holds Alt (Alt+Return: full screen)
 //   800 wheel -120 400 300      wheel turned (negative: towards the player)
 //   1000 close                  the player closes the window
 //   1200 menu スキップ          the first popup menu shown from then on picks the
@@ -50,6 +51,7 @@ struct InputEvent {
     MouseButton button = MouseButton::Left;
     Point position;
     int key = 0;
+    bool alt = false; // "Alt+NAME": the key with Alt held
     int delta = 0;
 };
 

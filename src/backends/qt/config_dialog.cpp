@@ -90,6 +90,19 @@ QWidget* TForm11::makeControl(const ConfigControl& c) {
         w = slider;
         break;
     }
+    case ConfigControlKind::Speed: {
+        auto* slider = new QSlider(Qt::Horizontal);
+        slider->setRange(c.minimum, c.maximum);
+        slider->setPageStep(1);
+        slider->setTickPosition(QSlider::TicksBelow);
+        slider->setTickInterval(1);
+        // Auto levels count down to the fastest: that end goes right too.
+        slider->setInvertedAppearance(c.fastestFirst);
+        slider->setInvertedControls(c.fastestFirst);
+        slider->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('0')) * 24);
+        w = slider;
+        break;
+    }
     case ConfigControlKind::Number: {
         auto* spin = new QSpinBox;
         spin->setRange(c.minimum, c.maximum); // typed values outside are clamped
@@ -138,6 +151,12 @@ QWidget* TForm11::buildTab(int tab) {
             row->addWidget(voice);
             row->addWidget(w, 1);
             into->addRow(row);
+        } else if (c.kind == ConfigControlKind::Speed) {
+            auto* row = new QHBoxLayout;
+            row->addWidget(new QLabel(text(config_text::kSlow)));
+            row->addWidget(w, 1);
+            row->addWidget(new QLabel(text(config_text::kFast)));
+            into->addRow(text(c.caption), row);
         } else {
             into->addRow(text(c.caption), w);
         }

@@ -24,6 +24,7 @@ void DesktopSession::wire() {
     window_.onLoad = [&d] { d.dispatch([](Engine& e) { e.toolLoad(); }); };
     window_.onSave = [&d] { d.dispatch([](Engine& e) { e.toolSave(); }); };
     window_.onConfig = [&d] { d.dispatch([](Engine& e) { e.toolConfig(); }); };
+    window_.onToggleFullScreen = [&d] { d.dispatch([](Engine& e) { e.toggleFullScreen(); }); };
     window_.onKeyDown = [&d](int key) { d.dispatch([key](Engine& e) { e.keyDown(key); }); };
     window_.onKeyUp = [&d](int key) { d.dispatch([key](Engine& e) { e.keyUp(key); }); };
     window_.onKeyPress = [&d](int c) { d.dispatch([c](Engine& e) { e.keyPress(c); }); };

@@ -132,6 +132,12 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
+    // Alt+Return is the window's own: full screen and back, never a key of the game.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & Qt::AltModifier)) {
+        if (!event->isAutoRepeat() && onToggleFullScreen) onToggleFullScreen();
+        return;
+    }
     const int key = windowsKeyCode(event->key(), event->modifiers());
     if (key == 0) return QWidget::keyPressEvent(event);
     // Held keys repeat their key-down only, as the engine's games expect.

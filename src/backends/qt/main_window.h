@@ -39,6 +39,8 @@ public:
     bool isClosed() const { return closed_; }
 
     std::function<void()> onQuit, onLoad, onSave, onConfig;
+    // Alt+Return.
+    std::function<void()> onToggleFullScreen;
     std::function<void(int)> onKeyDown, onKeyUp;
     // A character typed (Return 13, Backspace 8, Escape 27, Tab 9, printable ASCII).
     std::function<void(int)> onKeyPress;

@@ -165,7 +165,10 @@ void QtHost::requestClose() {
         Qt::QueuedConnection);
 }
 
-void QtHost::setCaption(const std::string& title) { window_.setWindowTitle(fromCp932(title)); }
+void QtHost::setCaption(const std::string& title) {
+    window_.setWindowTitle(fromCp932(title));
+    language_.followGameTitle(title);
+}
 
 Point QtHost::windowPosition() {
     const QPoint p = window_.pos();

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "backends/qt/desktop_language.h"
 #include "backends/qt/qt_save_list_dialog.h"
 #include "platform/host.h"
 
@@ -59,6 +60,9 @@ public:
     QtSaveListDialog& saveList() { return saveList_; }
     std::filesystem::path userDataFolder() override;
 
+    // Qt's own words, Japanese while the game's are.
+    const DesktopLanguage& language() const { return language_; }
+
     // An error that escaped an engine handler (UTF-8 or plain ASCII text).
     void showError(const std::string& message);
 
@@ -70,6 +74,7 @@ private:
     EngineDriver* driver_ = nullptr;
     bool closePosted_ = false;
     QtSaveListDialog saveList_;
+    DesktopLanguage language_;
 };
 
 } // namespace veskar

@@ -159,17 +159,20 @@ void QtSaveListDialog::run(SaveListModel& model) {
         const Picture& small = model.thumbnail();
         thumbnail->setPixmap(small.empty() ? QPixmap() : QPixmap::fromImage(imageOf(small)));
     };
+    // Hiding a modal dialog ends its exec(): an action that keeps the list
+    // open (a question answered no, an empty slot to load) runs it again.
+    bool reopen = false;
     const auto act = [&] {
         if (table->currentRow() < 0 || !actionButton->isEnabled()) return;
         model.select(table->currentRow());
         actionButton->setEnabled(false);
-        dialog.hide();
+        dialog.hide(); // the game screen shows the notice, or asks first
         const bool close = model.act(toCp932(edit->text()));
         actionButton->setEnabled(true);
         if (close)
             dialog.accept();
         else
-            dialog.show();
+            reopen = true;
     };
 
     fill();
@@ -195,11 +198,16 @@ void QtSaveListDialog::run(SaveListModel& model) {
         const int row = table->currentRow();
         if (row < 0) return;
         model.select(row);
+        // A used slot is asked about on the game screen's band.
+        if (model.rows()[static_cast<std::size_t>(row)].date != sjisText(" 未登録")) {
+            dialog.hide();
+            reopen = true;
+        }
         model.deleteSelected();
         const auto& r = model.rows()[static_cast<std::size_t>(row)];
         table->item(row, 1)->setText(fromCp932(r.date));
-        table->item(row, 2)->setText(QString());
-        table->item(row, 3)->setText(QString());
+        table->item(row, 2)->setText(fromCp932(r.title));
+        table->item(row, 3)->setText(fromCp932(r.comment));
     });
     QObject::connect(table->horizontalHeader(), &QHeaderView::sectionClicked, &dialog, [&](int column) {
         model.sortBy(column);
@@ -219,7 +227,10 @@ void QtSaveListDialog::run(SaveListModel& model) {
         dialog.move(at);
     }
     if (whileOpen) QTimer::singleShot(0, &dialog, [&] { whileOpen(dialog); });
-    dialog.exec();
+    do {
+        reopen = false;
+        dialog.exec();
+    } while (reopen && dialog.result() != QDialog::Accepted);
 }
 
 } // namespace veskar
