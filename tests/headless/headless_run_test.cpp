@@ -213,6 +213,24 @@ TEST(HeadlessRun, ClosingDuringATransitionAsksAfterIt) {
     }
 }
 
+// F and Alt+Return from an input file reach the window, not the game: the
+// host records each change of mode, and the page still waits for its click.
+TEST(HeadlessRun, FullScreenFromTheKeysIsRecorded) {
+    test::FixtureGame game;
+    game.addEntry("vk_gra.vsk", "blank", std::string_view("x"));
+    game.addScript("main", "a page\n\\\nthe next page\n\\\n");
+    HeadlessOptions options;
+    options.until = 2000;
+    auto input = parseInputScript("500 key down F\n900 key down Alt+Return\n1300 key down alt+return\n");
+    ASSERT_TRUE(input) << input.error();
+    options.input = *input;
+    HeadlessRig rig(game.write(), std::move(options));
+    EXPECT_EQ(rig.host.run(), 0);
+    EXPECT_EQ(rig.host.screenModes(), (std::vector<int>{1, 0, 1}));
+    EXPECT_EQ(rig.engine.settings.SMode, 1);
+    EXPECT_EQ(rig.engine.layout.pageChars, 6) << "\"a page\" still waits for its click";
+}
+
 TEST(PngWriter, RoundTripsAPicture) {
     test::TempDir dir;
     Picture picture(3, 2);
