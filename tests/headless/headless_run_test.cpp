@@ -226,7 +226,8 @@ TEST(HeadlessRun, FullScreenFromTheKeysIsRecorded) {
     options.input = *input;
     HeadlessRig rig(game.write(), std::move(options));
     EXPECT_EQ(rig.host.run(), 0);
-    EXPECT_EQ(rig.host.screenModes(), (std::vector<int>{1, 0, 1}));
+    // The last change is the end of the game leaving full screen.
+    EXPECT_EQ(rig.host.screenModes(), (std::vector<int>{1, 0, 1, 0}));
     EXPECT_EQ(rig.engine.settings.SMode, 1);
     EXPECT_EQ(rig.engine.layout.pageChars, 6) << "\"a page\" still waits for its click";
 }

@@ -192,6 +192,17 @@ TEST(ConfigDialog, EachControlIsStoredAndTakesEffect) {
              EXPECT_EQ(d.rig->host.fullScreenMode(), 1);
              EXPECT_EQ(d.engine().run.FullScreenState, 1);
          }},
+        {"the player's text speed, held to the slider", changes({{"VeskarTextSpeed", 9}}), "VeskarTextSpeed",
+         "7", [](Driver& d) { EXPECT_EQ(d.engine().settings.TextSpeed, 7); }},
+        {"the player's auto speed is the level auto mode comes back with", changes({{"VeskarAutoSpeed", 12}}),
+         "VeskarAutoSpeed", "12",
+         [](Driver& d) {
+             EXPECT_EQ(d.engine().settings.AutoSpeed, 12);
+             EXPECT_EQ(d.engine().vars.S(27), 12);
+             EXPECT_EQ(d.engine().vars.S(26), 0) << "auto mode stays off";
+         }},
+        {"the questions before a save is lost, off", changes({{"VeskarAskFirst", 0}}), "VeskarAskFirst", "0",
+         [](Driver& d) { EXPECT_EQ(d.engine().settings.AskFirst, 0); }},
         {"window colour", changes({{"TXBG_R", 255}, {"TXBG_B", 0}}), "TXBG_R", "255",
          [](Driver& d) {
              // The window is rebuilt and shown at once.
