@@ -48,6 +48,8 @@ std::optional<std::string_view> inputWait(Engine& engine) {
     switch (run.ScreenMode) {
     case screen_mode::kPlay:
         break;
+    case screen_mode::kWindowHidden:
+        return "a click to show the message window again";
     case screen_mode::kMap:
         return "a place on the map";
     case screen_mode::kGallery:

@@ -91,6 +91,12 @@ TEST(HeadlessInputWait, ARunWithNoInputLeftStopsWhereTheGameWaitsOrTakesTheChoic
          "veskar: warning: --choices: 1 of its numbers left unused; the run took 1 choices\n",
          "!V001=1"},
         {"a time limit waits it out", kChoiceGame, {"--until", "3000"}, 0, "", ""},
+        {"a hidden window",
+         "!S028=1\n*tw_set 1\none\n\\\ntwo\n\\\n",
+         {"--input", "@hide"},
+         5,
+         "main:4: error: waiting for a click to show the message window again, no input left\n",
+         ""},
     };
     for (const WaitCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -99,9 +105,10 @@ TEST(HeadlessInputWait, ARunWithNoInputLeftStopsWhereTheGameWaitsOrTakesTheChoic
         const fs::path dir = game.write();
         // Clicks on the first page only: the input is used up before the choice.
         std::ofstream(dir / "clicks.txt") << "500 click left 400 300\n";
+        std::ofstream(dir / "hide.txt") << "500 key down W\n510 key up W\n";
         std::vector<std::string> args = {"--headless", dir.string(), "--trace", (dir / "t.txt").string()};
         for (const std::string& option : c.options)
-            args.push_back(option == "@clicks" ? (dir / "clicks.txt").string() : option);
+            args.push_back(option.starts_with("@") ? (dir / (option.substr(1) + ".txt")).string() : option);
         const auto run = test::runProgram(VESKAR_EXE, args);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
         EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
