@@ -56,7 +56,12 @@ Headless options:
                           byte offset, the line, and for commands the keyword
                           index and result; expression errors follow the line
   --skip                  hold skip mode on from the start, as if Ctrl were
-                          held down all the time
+                          held down all the time; once the input is used up,
+                          each choice is answered with its first entry
+  --choices N,N,...       once the input is used up, answer the choices with
+                          these numbers in order (1 is the first choice shown);
+                          when they run out, --skip takes the first entry and
+                          a run without --skip stops at the next choice
   --font FILE             draw every text face from this font file instead
                           of the installed faces (keeps frames identical
                           from machine to machine)
@@ -67,15 +72,43 @@ Windowed options:
   --seed N                seed of the random generator (default: the time)
   --font FILE             as for headless runs
 
-Exit codes: 0 the game ended; 1 another windowed veskar is running, or a
-screenshot or the audio file could not be written; 2 bad arguments; 3 the game
-folder, an archive or the game definition is missing or damaged (stderr says
-which); 4 no display to open the window on.
+Both:
+  --start-at SCRIPT[:LABEL]
+                          start the game at this script and label instead of
+                          the top of main (the game's state is fresh: only the
+                          lines from there on set pictures and variables)
+  --position-file FILE    keep SCRIPT:LABEL of the label the game last passed
+                          in this file (vsktool play restarts an edited game
+                          there)
+
+Without --until a headless run ends with the game. When the game waits for
+the player (a click, a choice, the map ...) and no input is left, the run stops
+and says where: "main:41: error: waiting for a click, no input left".
+
+Exit codes: 0 the game ended (or --until ran out); 1 another windowed veskar is
+running, or a screenshot or the audio file could not be written; 2 bad
+arguments; 3 the game folder, an archive or the game definition is missing or
+damaged (stderr says which); 4 no display to open the window on; 5 a headless
+run stopped where the game waits for input and none is left, or --choices
+named a choice the game does not offer.
 )";
 
 bool parseNumber(std::string_view text, std::uint32_t& out) {
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && ptr == text.data() + text.size();
+}
+
+// "1,3,2": choice numbers from 1 (a game shows at most 32 choices).
+std::optional<std::vector<int>> parseChoices(std::string_view text) {
+    std::vector<int> out;
+    while (true) {
+        const auto comma = text.find(',');
+        std::uint32_t n = 0;
+        if (!parseNumber(text.substr(0, comma), n) || n < 1 || n > 32) return std::nullopt;
+        out.push_back(static_cast<int>(n));
+        if (comma == std::string_view::npos) return out;
+        text.remove_prefix(comma + 1);
+    }
 }
 
 // Whether a window can be opened: an X or Wayland display, or a Qt platform
@@ -113,6 +146,8 @@ int main(int argc, char** argv) {
     bool holdSkip = false;
     std::optional<std::filesystem::path> fontFile;
     std::optional<std::filesystem::path> audioOut;
+    std::string startAt;
+    std::optional<std::filesystem::path> positionFile;
     HeadlessOptions headlessOptions;
 
     std::vector<std::string_view> args(argv + 1, argv + argc);
@@ -163,6 +198,20 @@ int main(int argc, char** argv) {
             audioOut = std::filesystem::path(*v);
         } else if (a == "--skip") {
             holdSkip = true;
+        } else if (a == "--start-at") {
+            auto v = value(a);
+            if (!v || v->empty() || v->front() == ':')
+                return usageError("--start-at needs SCRIPT or SCRIPT:LABEL");
+            startAt = std::string(*v);
+        } else if (a == "--position-file") {
+            auto v = value(a);
+            if (!v) return usageError("--position-file needs a file");
+            positionFile = std::filesystem::path(*v);
+        } else if (a == "--choices") {
+            auto v = value(a);
+            auto list = v ? parseChoices(*v) : std::nullopt;
+            if (!list) return usageError("--choices needs choice numbers from 1 to 32, such as 1,3,2");
+            headlessOptions.choices = std::move(*list);
         } else if (a == "--screenshot") {
             auto v = value(a);
             if (!v) return usageError("--screenshot needs MS:PATH");
@@ -191,9 +240,9 @@ int main(int argc, char** argv) {
 
     if (!headless) {
         if (headlessOptions.until || inputPath || settingsPath || !headlessOptions.screenshots.empty() ||
-            tracePath || holdSkip || audioOut)
-            return usageError("--until, --input, --screenshot, --settings, --trace, --skip and --audio-out "
-                              "need --headless");
+            tracePath || holdSkip || audioOut || !headlessOptions.choices.empty())
+            return usageError("--until, --input, --screenshot, --settings, --trace, --skip, --choices and "
+                              "--audio-out need --headless");
 #ifdef VESKAR_HAVE_QT
         if (!hasDisplay()) {
             std::cerr << "veskar: no display: use --headless or set DISPLAY\n";
@@ -201,9 +250,9 @@ int main(int argc, char** argv) {
         }
         OpenAlAudioDevice audio;
         FfmpegMoviePlayer movies;
-        return runDesktop(
-            argc, argv,
-            DesktopOptions{gameDir.value_or(executableDir()), seed, fonts.get(), &audio, &movies});
+        return runDesktop(argc, argv,
+                          DesktopOptions{gameDir.value_or(executableDir()), seed, fonts.get(), &audio,
+                                         &movies, startAt, positionFile});
 #else
         return usageError("this build has no desktop window; use --headless");
 #endif
@@ -219,6 +268,7 @@ int main(int argc, char** argv) {
         headlessOptions.input = std::move(*parsed);
     }
 
+    headlessOptions.takeFirstChoice = holdSkip;
     HeadlessDialogs dialogs(headlessOptions.input.configAnswers, headlessOptions.input.nameAnswers);
     HeadlessHost host(std::move(headlessOptions));
     IniSettingsStore store(settingsPath);
@@ -227,7 +277,8 @@ int main(int argc, char** argv) {
     FfmpegMoviePlayer movies;
     Platform platform{host, host.clock(), store, audio, fonts.get(), &movies};
     platform.dialogs = &dialogs;
-    Engine engine(platform, EngineOptions{*gameDir, seed.value_or(0), tracePath, holdSkip});
+    Engine engine(platform,
+                  EngineOptions{*gameDir, seed.value_or(0), tracePath, holdSkip, startAt, positionFile});
     host.attach(engine);
     int code = host.run();
     if (audioOut) {

@@ -326,6 +326,39 @@ void MapNavigation::mapClick() {
     }
 }
 
+int MapNavigation::exitCount() const {
+    int count = 0;
+    for (const ExitSlot& slot : slots_)
+        count += slot.route != 0 ? 1 : 0;
+    return count;
+}
+
+int MapNavigation::firstNewExit() const {
+    int n = 0;
+    for (const ExitSlot& slot : slots_) {
+        if (slot.route == 0) continue;
+        ++n;
+        if (!engine_.vars.F.test(map_var::kPlaceReached + destination(slot))) return n;
+    }
+    return 0;
+}
+
+bool MapNavigation::takeExit(int n) {
+    if (!loaded_) return false;
+    if (n == 0) {
+        mapHoverItem_ = kReturnItem;
+        mapClick();
+        return true;
+    }
+    for (std::size_t k = 0; k < slots_.size(); ++k) {
+        if (slots_[k].route == 0 || --n != 0) continue;
+        mapHoverItem_ = static_cast<int>(k) + 1;
+        mapClick();
+        return true;
+    }
+    return false;
+}
+
 void MapNavigation::travelTo(int item) {
     auto& vars = engine_.vars;
     const ExitSlot slot = slots_[static_cast<std::size_t>(item - 1)];

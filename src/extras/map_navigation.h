@@ -50,6 +50,16 @@ public:
     // a game loaded over it).
     void releaseMapPictures();
 
+    // The exits the current place offers, counted as choices from 1 in the
+    // order of their slots; a headless run takes one as a click on its place.
+    int exitCount() const;
+    // The first exit to a place not yet reached, or 0 when every exit leads
+    // back to a place already seen.
+    int firstNewExit() const;
+    // Travels by exit `n` (1-based, as exitCount counts), or leaves the map by
+    // the return area for 0; false when there is no such exit.
+    bool takeExit(int n);
+
     // 0 nothing, 1-5 an exit of the current place, 99 the return area.
     int hoverItem() const { return mapHoverItem_; }
     const MapDefinition& definition() const { return definition_; }

@@ -272,6 +272,16 @@ void Choices::choose(MouseButton) {
     enterChosenBody();
 }
 
+bool Choices::takeChoice(int item) {
+    const int mode = engine_.run.ChoiceMode;
+    if (mode != choice_mode::kWindow && mode != choice_mode::kFullScreen && mode != choice_mode::kClickmap)
+        return false;
+    if (item < 1 || item > st_.choiceCount) return false;
+    st_.hoverIndex = item;
+    choose(MouseButton::Left);
+    return true;
+}
+
 void Choices::enterChosenBody() {
     engine_.interp.jumpTo(st_.choiceTarget[st_.hoverIndex - 1]);
     engine_.vars.S(reg::kBacktoPoint) = 0;

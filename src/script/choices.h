@@ -63,6 +63,9 @@ public:
     void updateHover(Point p);
     // A click while a choice is on screen.
     void choose(MouseButton button);
+    // Takes choice `item` (1-based, among the choices shown) of a `select` or
+    // `clickmap` as a click on it would; false when there is no such choice.
+    bool takeChoice(int item);
     // Shows the screen as it was before the choices were drawn.
     void restoreChoiceScreen();
     // Every timer tick while a choice is on screen: the automatic choice.

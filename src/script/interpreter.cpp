@@ -166,6 +166,17 @@ std::string Interpreter::location() const {
     return cp932ToUtf8(st_.loadedScript) + ":" + std::to_string(labelIndex.lineNumberAt(st_.lineStart));
 }
 
+std::string Interpreter::standingPlace() const {
+    if (st_.loadedScript.empty() || !MainScriptBuffer) return {};
+    std::string place = cp932ToUtf8(st_.loadedScript);
+    const std::int32_t label = labelIndex.lastLineStartingWith(st_.lineStart, ':');
+    if (label < 0) return place;
+    std::string_view name = scriptLineAt(label).substr(1);
+    name = name.substr(0, name.find_first_of(" \t;"));
+    if (!name.empty()) place += ":" + cp932ToUtf8(name);
+    return place;
+}
+
 void Interpreter::beginClickWait(int kind) {
     engine_.run.ClickWaitKind = kind;
     computeAutoWait();

@@ -72,6 +72,10 @@ public:
     // "SCRIPT:LINE" of the current line (lines counted from 1), empty before a script is loaded.
     std::string location() const;
 
+    // "SCRIPT:LABEL" of the last label line at or above the current line, or
+    // "SCRIPT" above the first label (UTF-8); empty before a script is loaded.
+    std::string standingPlace() const;
+
     // The current line, up to its NUL.
     std::string_view line() const;
     // Replaces the current line (the `if` command hands its target back this way).

@@ -140,6 +140,13 @@ std::int32_t LabelIndex::nextLineStartingWith(std::int32_t from, std::uint8_t by
     return firstAtOrAfter(linesByFirstByte_[byte], from);
 }
 
+std::int32_t LabelIndex::lastLineStartingWith(std::int32_t to, std::uint8_t byte) const {
+    if (linesByFirstByte_.empty()) return -1;
+    const auto& lines = linesByFirstByte_[byte];
+    const auto after = std::upper_bound(lines.begin(), lines.end(), to);
+    return after == lines.begin() ? -1 : *(after - 1);
+}
+
 std::int32_t LabelIndex::findNamedBlockEnd(std::int32_t from, std::string_view name) const {
     const auto it = blockEnds_.find(upperAscii(name));
     return it == blockEnds_.end() ? -1 : firstAtOrAfter(it->second, from);

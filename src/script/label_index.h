@@ -25,6 +25,8 @@ public:
     std::int32_t findLabel(std::string_view name) const;
     // Offset of the first line at or after `from` whose first byte is `byte`, or -1.
     std::int32_t nextLineStartingWith(std::int32_t from, std::uint8_t byte) const;
+    // Offset of the last line at or before `to` whose first byte is `byte`, or -1.
+    std::int32_t lastLineStartingWith(std::int32_t to, std::uint8_t byte) const;
     // Offset of the first line at or after `from` that is "}:" and the name, or -1.
     std::int32_t findNamedBlockEnd(std::int32_t from, std::string_view name) const;
     // Offset of the first line at or after `from` that begins with "{:" and the name, or -1.

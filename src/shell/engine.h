@@ -83,6 +83,13 @@ struct EngineOptions {
     std::optional<std::filesystem::path> tracePath = std::nullopt;
     // Skip mode held on from the start, as if Ctrl were held down.
     bool holdSkip = false;
+    // Where the game starts instead of the top of `main`: "SCRIPT" or
+    // "SCRIPT:LABEL" (UTF-8). vsktool play restarts an edited game there.
+    std::string startAt = {};
+    // This file always holds the standing place of the running game (as
+    // Interpreter::standingPlace says it), so that vsktool play can start
+    // the rebuilt game there.
+    std::optional<std::filesystem::path> positionFile = std::nullopt;
 };
 
 class Engine {
@@ -195,9 +202,14 @@ private:
     void showGameDataError(const std::string& reason);
     bool readDefinition();
     void readAllSettings();
+    // Goes to options.startAt on the first pass; the top of `main` stays when it names nothing.
+    void goToStartPlace();
+    // Writes the standing place to options.positionFile when it changed.
+    void reportPosition();
 
     bool gameDataMissing_ = false;
     Point restorePosition_;
+    std::string reportedPosition_;
 };
 
 } // namespace veskar

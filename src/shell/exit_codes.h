@@ -11,5 +11,8 @@ constexpr int kExitBadArguments = 2;
 constexpr int kExitGameDataMissing = 3;
 // A window was asked for but there is no display to open it on.
 constexpr int kExitNoDisplay = 4;
+// A headless run without a time limit found the game waiting for the player
+// with no input left, or --choices named a choice the game does not offer.
+constexpr int kExitNoInputLeft = 5;
 
 } // namespace veskar

@@ -67,6 +67,7 @@ std::uint32_t Engine::AppIdle() {
     }
     run.TypingPasses = 0;
     if (run.ScriptRunning) interp.runStep();
+    if (options.positionFile) reportPosition();
     const int autoLevel = vars.S(reg::kAutoLevel);
     if (autoLevel < -kAutoLevelReach || autoLevel > kAutoLevelReach)
         diagnostics.report("an auto level beyond ±" + std::to_string(kAutoLevelReach) +

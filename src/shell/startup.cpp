@@ -158,6 +158,7 @@ void Engine::firstPass() {
     interp.state().callDepth = 0;
     interp.state().currentScript = "main";
     interp.loadMainScript("main");
+    if (!options.startAt.empty()) goToStartPlace();
     sound.InitSound();
 }
 

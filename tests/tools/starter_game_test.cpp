@@ -136,5 +136,70 @@ TEST(AlphaPictures, TransparencyBecomesTheMaskHalf) {
     }
 }
 
+// A new author's game lets the player save, load and open the text log: the
+// starter game allows them as play begins. Without those two lines the same
+// game refuses all three.
+TEST(StarterGame, LetsThePlayerSaveLoadAndOpenTheLog) {
+    // Save with S, load with L, then the menu's "ログ"; with no input left the run says what the
+    // game waits for: the log to close when it opened.
+    const std::string input = "500 key down S\n510 key up S\n"
+                              "1000 key down L\n1010 key up L\n"
+                              "1500 click right 400 300\n1500 menu ログ\n"
+                              "dialog save 1\ndialog load 1\n";
+    struct Case {
+        const char* name;
+        bool allowed;
+    };
+    for (const Case c : {Case{"as written", true}, Case{"without S000 and S028", false}}) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path src = dir.path() / "starter", game = dir.path() / "game";
+        ASSERT_EQ(runVsktool({"new", src.string()}).exitCode, 0);
+        if (!c.allowed) {
+            std::string main = readText(src / "vk_data/main.txt");
+            for (const std::string line : {"!S000=0\n", "!S028=1\n"}) {
+                const auto at = main.find(line);
+                ASSERT_NE(at, std::string::npos) << main;
+                main.erase(at, line.size());
+            }
+            std::ofstream(src / "vk_data/main.txt", std::ios::binary) << main;
+        }
+        const auto build = runVsktool({"build", src.string(), game.string()});
+        ASSERT_EQ(build.exitCode, 0) << build.err;
+        std::ofstream(dir.path() / "input.txt") << input;
+        const auto run = runProgram(
+            VESKAR_EXE, {"--headless", game.string(), "--input", (dir.path() / "input.txt").string()});
+        EXPECT_EQ(run.exitCode, 5) << run.err;
+        const bool saved = run.err.find("veskar: dialog セーブ: slot 1\n") != std::string::npos;
+        const bool loaded = run.err.find("veskar: dialog ロード: slot 1\n") != std::string::npos;
+        const bool logOpened = run.err.find("error: waiting for the text log to close") != std::string::npos;
+        EXPECT_EQ(saved, c.allowed) << run.err;
+        EXPECT_EQ(loaded, c.allowed) << run.err;
+        EXPECT_EQ(logOpened, c.allowed) << run.err;
+        EXPECT_EQ(fs::exists(game / "save" / "save01.dat"), c.allowed);
+    }
+}
+
+// A click needs no move before it: the pointer goes where the click is and
+// the bar under it is taken.
+TEST(StarterGame, AClickTakesTheChoiceUnderItWithoutAMoveFirst) {
+    TempDir dir;
+    const fs::path src = dir.path() / "starter", game = dir.path() / "game";
+    ASSERT_EQ(runVsktool({"new", src.string()}).exitCode, 0);
+    ASSERT_EQ(runVsktool({"build", src.string(), game.string()}).exitCode, 0);
+    {
+        std::ofstream clicks(dir.path() / "input.txt");
+        for (int t = 500; t < 20000; t += 500)
+            clicks << t << " click left 400 222\n";
+    }
+    const auto run = runProgram(VESKAR_EXE, {"--headless", game.string(), "--skip", "--input",
+                                             (dir.path() / "input.txt").string(), "--trace",
+                                             (dir.path() / "trace.txt").string()});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err.find("took choice"), std::string::npos)
+        << "the click took it, not the run: " << run.err;
+    EXPECT_NE(readText(dir.path() / "trace.txt").find("!V001=2"), std::string::npos);
+}
+
 } // namespace
 } // namespace veskar

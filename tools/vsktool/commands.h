@@ -36,5 +36,7 @@ int runSound(Args args);
 int runNew(Args args);
 // anim_commands.cpp
 int runAnim(Args args);
+// play_command.cpp
+int runPlay(Args args);
 
 } // namespace vsktool

@@ -21,6 +21,7 @@ constexpr Command kCommands[] = {
     {"script", "encode a UTF-8 script into its stored form, or decode it back", runScript},
     {"new", "write a small complete game source tree to start from", runNew},
     {"build", "build a game folder from a source tree", runBuild},
+    {"play", "build a source tree and play it; --watch rebuilds and restarts on every edit", runPlay},
     {"pic", "encode a PNG or BMP into a packed picture or a JPEG, or decode one to PNG", runPic},
     {"sound", "encode a WAV into a WADY sound (one-shot or stream), or decode one to WAV", runSound},
     {"anim", "build an animation entry from a folder of frames, or list one's frames", runAnim},

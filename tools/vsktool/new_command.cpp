@@ -47,6 +47,10 @@ constexpr std::string_view kConfig = ";the game definition: title, window layout
 constexpr std::string_view kMain =
     ";the script the game starts with\n"
     "*gameinit\n"
+    ";play has begun: the player may save and load (S000=0), open the text log\n"
+    ";and hide the window (S028=1); both start out forbidding it\n"
+    "!S000=0\n"
+    "!S028=1\n"
     "*title はじめの一話\n"
     "*bg a_sky 1\n"
     "*tw_set 1\n"

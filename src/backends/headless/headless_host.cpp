@@ -8,6 +8,7 @@
 #include "platform/keys.h"
 #include "shell/engine.h"
 #include "shell/exit_codes.h"
+#include "shell/input_wait.h"
 
 namespace veskar {
 
@@ -47,6 +48,7 @@ int HeadlessHost::run() {
             nextPass = engine_->AppIdle();
             deliverDue();
             if (closed_) break;
+            if (nextEvent_ >= options_.input.events.size() && answerInputWait()) break;
             continue;
         }
         // Jump to the next thing that happens.
@@ -68,8 +70,42 @@ int HeadlessHost::run() {
             std::cerr << "veskar: no screenshot at " << shot.time << " ms for " << shot.path.string()
                       << ": the run ended at " << clock_.tickCount() << " ms\n";
     }
+    if (nextChoice_ < options_.choices.size())
+        std::cerr << "veskar: warning: --choices: " << options_.choices.size() - nextChoice_
+                  << " of its numbers left unused; the run took " << choicesTaken_ << " choices\n";
     if (engine_->gameDataMissing()) return kExitGameDataMissing;
+    if (stopCode_ != 0) return stopCode_;
     return screenshotFailed_ ? 1 : 0;
+}
+
+bool HeadlessHost::answerInputWait() {
+    if (const auto open = openChoice(*engine_)) {
+        std::optional<int> item;
+        if (nextChoice_ < options_.choices.size())
+            item = options_.choices[nextChoice_++];
+        else if (options_.takeFirstChoice)
+            item = open->first;
+        if (item) {
+            const std::string where = engine_->interp.location();
+            const auto taken = *item <= open->count ? takeOpenChoice(*engine_, *item) : std::nullopt;
+            if (!taken) {
+                std::cerr << where << ": error: --choices asks for choice " << *item << ", the game offers "
+                          << open->count << '\n';
+                stopCode_ = kExitNoInputLeft;
+                return true;
+            }
+            std::cerr << "veskar: " << where << ": took choice " << *item << " of " << open->count << " ("
+                      << *taken << ")\n";
+            ++choicesTaken_;
+            return false;
+        }
+    }
+    if (options_.until) return false;
+    const auto waiting = inputWait(*engine_);
+    if (!waiting) return false;
+    std::cerr << engine_->interp.location() << ": error: waiting for " << *waiting << ", no input left\n";
+    stopCode_ = kExitNoInputLeft;
+    return true;
 }
 
 void HeadlessHost::deliverDue() {
@@ -107,6 +143,14 @@ void HeadlessHost::takeDueScreenshots() {
 }
 
 void HeadlessHost::deliverInput(const InputEvent& event) {
+    // A press or release somewhere else than the pointer is moves it there first, as a real
+    // mouse does, so that a click hits what lies under it.
+    if (event.kind == InputEvent::Kind::Press || event.kind == InputEvent::Kind::Release) {
+        if (pointer_ != event.position) engine_->mouseMove(event.position);
+        pointer_ = event.position;
+    } else if (event.kind == InputEvent::Kind::Move) {
+        pointer_ = event.position;
+    }
     switch (event.kind) {
     case InputEvent::Kind::Press:
         engine_->mouseDown(event.button, event.position);

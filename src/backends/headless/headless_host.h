@@ -27,6 +27,11 @@ struct HeadlessOptions {
     std::optional<std::uint32_t> until; // stop after this much virtual time
     InputScript input;
     std::vector<Screenshot> screenshots;
+    // Once the timed input is used up, a `select` or `clickmap` on screen is
+    // answered with these choices (1-based, in order), then with the first
+    // choice when `takeFirstChoice` is set.
+    std::vector<int> choices;
+    bool takeFirstChoice = false;
 };
 
 class HeadlessHost : public Host {
@@ -38,6 +43,8 @@ public:
 
     // Creates the window, runs until the window closes or the time is up, and
     // destroys it. Returns the process exit code (1 when a screenshot failed).
+    // Without a time limit, a game that waits for the player when no input is
+    // left stops the run, which says where it waits (kExitNoInputLeft).
     int run();
 
     // Host
@@ -72,6 +79,8 @@ public:
     int messageBoxCount() const { return messageBoxes_; }
     int presentCount() const { return presents_; }
     bool closed() const { return closed_; }
+    // How many choices the run took by itself.
+    int choicesTaken() const { return choicesTaken_; }
     int fullScreenMode() const { return fullScreenMode_; }
     // Every change of the window's mode in order: 0 the window, 1 full screen, 2 the corner window.
     const std::vector<int>& screenModes() const { return screenModes_; }
@@ -86,6 +95,10 @@ private:
     void deliverInput(const InputEvent& event);
     void tryClose();
     void takeDueScreenshots();
+    // Called between passes once no timed input is left: takes a choice on
+    // screen when told to, or says where the game waits and returns true
+    // when the run must stop.
+    bool answerInputWait();
 
     HeadlessOptions options_;
     VirtualClock clock_;
@@ -98,6 +111,10 @@ private:
     std::size_t nextAnswer_ = 0;
     std::size_t nextMenuPick_ = 0;
     std::size_t nextSlotName_ = 0;
+    std::size_t nextChoice_ = 0;
+    int choicesTaken_ = 0;
+    int stopCode_ = 0;
+    std::optional<Point> pointer_; // where the last move, press or release put the pointer
     ToolStripState toolStrip_;
     Point cursor_;
     int cursorShape_ = 0;

@@ -2,7 +2,7 @@
 // The timed events of a headless run, read from an --input file.
 //
 //   # a comment
-//   500 click left 400 300      press and release a button at a position
+//   500 click left 400 300      move there, press and release a button
 //   500 press right 10 20       press only; `release` lets go
 //   600 move 120 80             move the pointer
 //   700 key down Ctrl           keys: a letter or digit, or Ctrl, Shift, Return,

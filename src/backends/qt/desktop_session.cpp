@@ -10,7 +10,8 @@ DesktopSession::DesktopSession(const DesktopOptions& options, SettingsStore& sto
       engine_(Platform{host_, clock_, store, options.audio ? *options.audio : noAudio_, options.fonts,
                        options.movies, nullptr, &dialogs_},
               EngineOptions{options.gameDir,
-                            options.seed ? std::optional<std::uint32_t>(*options.seed) : std::nullopt}),
+                            options.seed ? std::optional<std::uint32_t>(*options.seed) : std::nullopt,
+                            std::nullopt, false, options.startAt, options.positionFile}),
       driver_(engine_, clock_, [this](const std::string& message) { host_.showError(message); }) {
     host_.attach(driver_);
     wire();

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace veskar {
 
@@ -19,6 +20,9 @@ struct DesktopOptions {
     AudioDevice* audio = nullptr;
     // Movies; none skips them.
     MoviePlayer* movies = nullptr;
+    // Where the game starts, and the file that keeps where it stands (EngineOptions).
+    std::string startAt = {};
+    std::optional<std::filesystem::path> positionFile = std::nullopt;
 };
 
 // Returns the process exit code: 1 when another windowed veskar is running.
