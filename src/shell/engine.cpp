@@ -5,6 +5,7 @@
 #include "platform/host.h"
 #include "platform/settings_store.h"
 #include "script/registers.h"
+#include "shell/exit_codes.h"
 
 namespace veskar {
 
@@ -30,7 +31,18 @@ void Engine::showGameDataError(const std::string& reason) {
     host.messageBox(sjisText("ゲームデータを読み込めません。"), "Error!", MessageIcon::Error,
                     MessageButtons::Ok);
     run.QuitRequested = true;
-    gameDataMissing_ = true;
+    startFailure_ = kExitGameDataMissing;
+}
+
+void Engine::showNoFontError() {
+    diagnostics.report("cannot start the game: no installed font can draw its Japanese text; install the "
+                       "package " +
+                       std::string(kJapaneseFontPackage));
+    host.messageBox(sjisText("日本語の文字を表示できるフォントがありません。" +
+                             std::string(kJapaneseFontPackage) + " をインストールしてください。"),
+                    "Error!", MessageIcon::Error, MessageButtons::Ok);
+    run.QuitRequested = true;
+    startFailure_ = kExitNoFont;
 }
 
 bool Engine::askToQuit() {
@@ -51,7 +63,7 @@ void Engine::PBPaint() {
 }
 
 bool Engine::FormCloseQuery() {
-    if (!gameDataMissing_) saves.saveGlobals(false);
+    if (startFailure_ == 0) saves.saveGlobals(false);
     if (run.QuitRequested) return true;
     if (run.InEffect) {
         run.EffectInterrupt = 2;

@@ -182,19 +182,23 @@ public:
     Recollection recollection{*this};
     Gallery gallery{*this};
 
-    // Whether the start-up sequence could not read the game (the window then
-    // closes on the first pass).
-    bool gameDataMissing() const { return gameDataMissing_; }
+    // Why the start-up sequence could not start the game, as the process's
+    // exit code (kExitGameDataMissing, kExitNoFont); 0 when it started. The
+    // window closes on the first pass after a failed start.
+    int startFailure() const { return startFailure_; }
 
 private:
     void runStartupSequence();
     void firstPass();
     // The player sees "ゲームデータを読み込めません。"; stderr says `reason`.
     void showGameDataError(const std::string& reason);
+    // No installed face draws Japanese: the player and stderr are told which
+    // package brings one.
+    void showNoFontError();
     bool readDefinition();
     void readAllSettings();
 
-    bool gameDataMissing_ = false;
+    int startFailure_ = 0;
     Point restorePosition_;
 };
 

@@ -11,5 +11,10 @@ constexpr int kExitBadArguments = 2;
 constexpr int kExitGameDataMissing = 3;
 // A window was asked for but there is no display to open it on.
 constexpr int kExitNoDisplay = 4;
+// No installed font draws the game's Japanese text.
+constexpr int kExitNoFont = 5;
+
+// The Debian package that brings the face the engine prefers for Japanese text.
+constexpr const char* kJapaneseFontPackage = "fonts-ipafont-gothic";
 
 } // namespace veskar

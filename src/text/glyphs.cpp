@@ -188,6 +188,15 @@ void Glyphs::RebuildGlyphCache() {
     renderer.RebuildGlyphCache();
 }
 
+bool Glyphs::canDrawText() {
+    if (engine_.fonts == nullptr) return true;
+    constexpr std::uint16_t kHiraganaA = 0x82A0; // あ
+    // A size every face draws at: the question is the face, not the game's size.
+    const GlyphFont probe{engine_.settings.FontName, 24, engine_.settings.FONTBold != 0};
+    const auto cell = renderGlyphCell(*engine_.fonts, probe, kHiraganaA);
+    return cell && std::ranges::any_of(*cell, [](std::uint8_t level) { return level != 0; });
+}
+
 void Glyphs::PrepareGlyph(std::string_view bytes) {
     syncFontSize();
     renderer.PrepareGlyph(bytes);

@@ -241,7 +241,7 @@ std::optional<FaceLocation> FreeTypeFontSource::resolve(const std::string& faceN
                           << location->family << "\" (" << location->file.string() << ")\n";
             else
                 std::cerr << "veskar: font face \"" << utf8
-                          << "\" is not installed and no Japanese face is; text will not be drawn\n";
+                          << "\" is not installed, and no other Japanese face is\n";
         }
     }
     resolved_[faceName] = location;
@@ -261,8 +261,7 @@ void FreeTypeFontSource::openFace(const std::optional<FaceLocation>& location) {
     if (FT_New_Face(ft_->library, location->file.c_str(), location->index, &ft_->face) != 0) {
         ft_->face = nullptr;
         openFailed_ = true;
-        std::cerr << "veskar: cannot open font file " << location->file.string()
-                  << "; text will not be drawn\n";
+        std::cerr << "veskar: cannot open font file " << location->file.string() << " as a font\n";
     }
 }
 

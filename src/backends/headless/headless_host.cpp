@@ -67,7 +67,7 @@ int HeadlessHost::run() {
             std::cerr << "veskar: no screenshot at " << shot.time << " ms for " << shot.path.string()
                       << ": the run ended at " << clock_.tickCount() << " ms\n";
     }
-    if (engine_->gameDataMissing()) return kExitGameDataMissing;
+    if (engine_->startFailure() != 0) return engine_->startFailure();
     return screenshotFailed_ ? 1 : 0;
 }
 

@@ -6,18 +6,23 @@
 #include <iostream>
 
 #include "backends/qt/desktop_session.h"
+#include "backends/qt/game_chooser.h"
 #include "backends/qt/qt_settings_store.h"
+#include "backends/qt/recent_games_store.h"
 #include "backends/qt/single_instance_lock.h"
+#include "core/sjis.h"
+#include "platform/audio_device.h"
 #include "shell/exit_codes.h"
 
 namespace veskar {
 
-int runDesktop(int argc, char** argv, const DesktopOptions& options) {
+int runDesktop(int argc, char** argv, const DesktopStart& start) {
     QApplication app(argc, argv);
     // The game ends when its main window closes, not when a message box shown
     // before it does.
     app.setQuitOnLastWindowClosed(false);
 
+    // First of all, so that a second start says only this.
     SingleInstanceLock lock;
     if (!lock.tryAcquire()) {
         // Another windowed veskar runs: the player sees nothing, the terminal a line.
@@ -25,16 +30,33 @@ int runDesktop(int argc, char** argv, const DesktopOptions& options) {
                   << "; only one runs at a time\n";
         return kExitOtherInstance;
     }
-    lock.recordGame(QString::fromStdString(std::filesystem::absolute(options.gameDir).string()));
+
+    // The chooser runs in this process, holding the lock: a second veskar
+    // started meanwhile is refused as during a game, and the chosen game
+    // starts with the options this one was given.
+    const RecentGamesStore recent;
+    std::filesystem::path gameDir;
+    if (start.gameDir) {
+        gameDir = *start.gameDir;
+    } else {
+        GameChooser chooser(recent);
+        if (chooser.exec() != QDialog::Accepted || !chooser.chosen()) return kExitGameEnded;
+        gameDir = *chooser.chosen();
+    }
+    lock.recordGame(QString::fromStdString(std::filesystem::absolute(gameDir).string()));
 
     try {
+        const std::unique_ptr<AudioDevice> audio = start.openAudio ? start.openAudio() : nullptr;
         QtSettingsStore store;
-        DesktopSession session(options, store);
+        DesktopSession session(DesktopOptions{gameDir, start.seed, start.fonts, audio.get(), start.movies},
+                               store);
         session.onClosed = [] { QCoreApplication::quit(); };
         session.start();
+        if (session.engine().startFailure() == 0)
+            recent.recordStart(gameDir, cp932ToUtf8(session.engine().definition.TITLE));
         if (!session.closed()) QApplication::exec();
         session.finish();
-        if (session.engine().gameDataMissing()) return kExitGameDataMissing;
+        if (const int failure = session.engine().startFailure(); failure != 0) return failure;
     } catch (const std::exception& e) {
         std::cerr << "veskar: " << e.what() << '\n';
         return 1;
