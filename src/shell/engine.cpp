@@ -6,6 +6,7 @@
 #include "platform/settings_store.h"
 #include "script/registers.h"
 #include "shell/exit_codes.h"
+#include "shell/missing_font.h"
 
 namespace veskar {
 
@@ -35,12 +36,8 @@ void Engine::showGameDataError(const std::string& reason) {
 }
 
 void Engine::showNoFontError() {
-    diagnostics.report("cannot start the game: no installed font can draw its Japanese text; install the "
-                       "package " +
-                       std::string(kJapaneseFontPackage));
-    host.messageBox(sjisText("日本語の文字を表示できるフォントがありません。" +
-                             std::string(kJapaneseFontPackage) + " をインストールしてください。"),
-                    "Error!", MessageIcon::Error, MessageButtons::Ok);
+    diagnostics.report("cannot start the game: " + missingFontDetail());
+    host.messageBox(missingFontMessage(), "Error!", MessageIcon::Error, MessageButtons::Ok);
     run.QuitRequested = true;
     startFailure_ = kExitNoFont;
 }

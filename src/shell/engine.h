@@ -192,8 +192,8 @@ private:
     void firstPass();
     // The player sees "ゲームデータを読み込めません。"; stderr says `reason`.
     void showGameDataError(const std::string& reason);
-    // No installed face draws Japanese: the player and stderr are told which
-    // package brings one.
+    // No installed face draws Japanese: one message box and stderr name the
+    // package that brings one.
     void showNoFontError();
     bool readDefinition();
     void readAllSettings();

@@ -44,6 +44,10 @@ struct GlyphFont {
     bool bold = false;
 };
 
+// Whether `faceName` (Shift-JIS; the source falls back as it does for text)
+// draws Japanese: a hiragana comes out with ink.
+bool faceDrawsJapanese(FontSource& fonts, const std::string& faceName, bool bold = false);
+
 // Points to the pixel em height: FONTSIZE x 96 / 72, to the nearest pixel.
 int glyphPixelSize(int pointSize);
 

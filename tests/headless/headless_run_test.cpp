@@ -219,8 +219,8 @@ TEST(HeadlessRun, NoJapaneseFontNamesThePackage) {
     const std::string expected =
         "veskar: cannot start the game: no installed font can draw its Japanese text; install the package "
         "fonts-ipafont-gothic\n"
-        "veskar: message box [Error!] 日本語の文字を表示できるフォントがありません。fonts-ipafont-gothic "
-        "をインストールしてください。 -> OK\n";
+        "veskar: message box [Error!] No installed font can show this game's Japanese text. Install the "
+        "package fonts-ipafont-gothic (for example: sudo apt install fonts-ipafont-gothic). -> OK\n";
     const struct {
         const char* what;
         std::string environment;

@@ -239,6 +239,8 @@ std::optional<FaceLocation> FreeTypeFontSource::resolve(const std::string& faceN
             if (location)
                 std::cerr << "veskar: font face \"" << utf8 << "\" is not installed; using \""
                           << location->family << "\" (" << location->file.string() << ")\n";
+            else if (utf8.empty())
+                std::cerr << "veskar: no Japanese font face is installed\n";
             else
                 std::cerr << "veskar: font face \"" << utf8
                           << "\" is not installed, and no other Japanese face is\n";

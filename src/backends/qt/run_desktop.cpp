@@ -1,6 +1,7 @@
 #include "backends/qt/run_desktop.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -13,6 +14,8 @@
 #include "core/sjis.h"
 #include "platform/audio_device.h"
 #include "shell/exit_codes.h"
+#include "shell/missing_font.h"
+#include "text/glyphs.h"
 
 namespace veskar {
 
@@ -39,6 +42,13 @@ int runDesktop(int argc, char** argv, const DesktopStart& start) {
     if (start.gameDir) {
         gameDir = *start.gameDir;
     } else {
+        // The chooser speaks Japanese: without a face for it, say so rather
+        // than show empty squares. (A game's own start checks its own face.)
+        if (start.fonts != nullptr && !faceDrawsJapanese(*start.fonts, {})) {
+            std::cerr << "veskar: cannot start: " << missingFontDetail() << '\n';
+            QMessageBox::critical(nullptr, "Error!", QString::fromStdString(missingFontMessage()));
+            return kExitNoFont;
+        }
         GameChooser chooser(recent);
         if (chooser.exec() != QDialog::Accepted || !chooser.chosen()) return kExitGameEnded;
         gameDir = *chooser.chosen();
