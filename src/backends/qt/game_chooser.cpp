@@ -127,8 +127,8 @@ bool GameChooser::tryFolder(const std::filesystem::path& folder) {
     const auto game = inspectGameFolder(folder, diagnostics_);
     if (!game) {
         std::cerr << "veskar: " << folder.string() << " is not a game: " << game.error().detail << '\n';
-        showProblem("このフォルダではゲームを始められません。\n" + QString::fromStdString(game.error().reason) +
-                    "\n" + fromPath(folder));
+        showProblem("このフォルダではゲームを始められません。\n" +
+                    QString::fromStdString(game.error().reason) + "\n" + fromPath(folder));
         return false;
     }
     chosen_ = folder;
