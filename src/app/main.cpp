@@ -39,7 +39,7 @@ constexpr const char* kUsage = R"(Usage:
   veskar --help
 
 GAME_DIR is the folder holding the game's archives (vk_data.vsk, vk_gra.vsk ...);
-without it, the folder of the veskar executable.
+without it, a window lists the games played before and picks a folder.
 
 Headless options:
   --until MS              stop after MS milliseconds of virtual time (without
@@ -90,7 +90,8 @@ running, or a screenshot or the audio file could not be written; 2 bad
 arguments; 3 the game folder, an archive or the game definition is missing or
 damaged (stderr says which); 4 no display to open the window on; 5 a headless
 run stopped where the game waits for input and none is left, or --choices
-named a choice the game does not offer.
+named a choice the game does not offer; 6 no installed font can
+draw the game's Japanese text (install fonts-ipafont-gothic).
 )";
 
 bool parseNumber(std::string_view text, std::uint32_t& out) {
@@ -124,13 +125,6 @@ std::optional<std::vector<int>> parseChoices(std::string_view text) {
 int usageError(const std::string& message) {
     std::cerr << "veskar: " << message << "\nTry 'veskar --help'.\n";
     return 2;
-}
-
-// Only the desktop host uses it; builds without Qt leave it unused.
-[[maybe_unused]] std::filesystem::path executableDir() {
-    std::error_code ec;
-    auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::filesystem::current_path() : self.parent_path();
 }
 
 } // namespace
@@ -248,11 +242,11 @@ int main(int argc, char** argv) {
             std::cerr << "veskar: no display: use --headless or set DISPLAY\n";
             return kExitNoDisplay;
         }
-        OpenAlAudioDevice audio;
         FfmpegMoviePlayer movies;
         return runDesktop(argc, argv,
-                          DesktopOptions{gameDir.value_or(executableDir()), seed, fonts.get(), &audio,
-                                         &movies, startAt, positionFile});
+                          DesktopStart{gameDir, seed, fonts.get(),
+                                       [] { return std::make_unique<OpenAlAudioDevice>(); }, &movies, startAt,
+                                       positionFile});
 #else
         return usageError("this build has no desktop window; use --headless");
 #endif

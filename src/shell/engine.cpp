@@ -5,6 +5,8 @@
 #include "platform/host.h"
 #include "platform/settings_store.h"
 #include "script/registers.h"
+#include "shell/exit_codes.h"
+#include "shell/missing_font.h"
 
 namespace veskar {
 
@@ -30,7 +32,14 @@ void Engine::showGameDataError(const std::string& reason) {
     host.messageBox(sjisText("ゲームデータを読み込めません。"), "Error!", MessageIcon::Error,
                     MessageButtons::Ok);
     run.QuitRequested = true;
-    gameDataMissing_ = true;
+    startFailure_ = kExitGameDataMissing;
+}
+
+void Engine::showNoFontError() {
+    diagnostics.report("cannot start the game: " + missingFontDetail());
+    host.messageBox(missingFontMessage(), "Error!", MessageIcon::Error, MessageButtons::Ok);
+    run.QuitRequested = true;
+    startFailure_ = kExitNoFont;
 }
 
 bool Engine::askToQuit() {
@@ -51,7 +60,7 @@ void Engine::PBPaint() {
 }
 
 bool Engine::FormCloseQuery() {
-    if (!gameDataMissing_) saves.saveGlobals(false);
+    if (startFailure_ == 0) saves.saveGlobals(false);
     if (run.QuitRequested) return true;
     if (run.InEffect) {
         run.EffectInterrupt = 2;

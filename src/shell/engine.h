@@ -191,15 +191,19 @@ public:
     Recollection recollection{*this};
     Gallery gallery{*this};
 
-    // Whether the start-up sequence could not read the game (the window then
-    // closes on the first pass).
-    bool gameDataMissing() const { return gameDataMissing_; }
+    // Why the start-up sequence could not start the game, as the process's
+    // exit code (kExitGameDataMissing, kExitNoFont); 0 when it started. The
+    // window closes on the first pass after a failed start.
+    int startFailure() const { return startFailure_; }
 
 private:
     void runStartupSequence();
     void firstPass();
     // The player sees "ゲームデータを読み込めません。"; stderr says `reason`.
     void showGameDataError(const std::string& reason);
+    // No installed face draws Japanese: one message box and stderr name the
+    // package that brings one.
+    void showNoFontError();
     bool readDefinition();
     void readAllSettings();
     // Goes to options.startAt on the first pass; the top of `main` stays when it names nothing.
@@ -207,7 +211,7 @@ private:
     // Writes the standing place to options.positionFile when it changed.
     void reportPosition();
 
-    bool gameDataMissing_ = false;
+    int startFailure_ = 0;
     Point restorePosition_;
     std::string reportedPosition_;
 };

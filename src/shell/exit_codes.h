@@ -14,5 +14,10 @@ constexpr int kExitNoDisplay = 4;
 // A headless run without a time limit found the game waiting for the player
 // with no input left, or --choices named a choice the game does not offer.
 constexpr int kExitNoInputLeft = 5;
+// No installed font draws the game's Japanese text.
+constexpr int kExitNoFont = 6;
+
+// The Debian package that brings the face the engine prefers for Japanese text.
+constexpr const char* kJapaneseFontPackage = "fonts-ipafont-gothic";
 
 } // namespace veskar

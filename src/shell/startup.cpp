@@ -10,21 +10,11 @@
 #include "platform/host.h"
 #include "script/registers.h"
 #include "shell/engine.h"
+#include "shell/exit_codes.h"
+#include "shell/game_folder.h"
 #include "shell/settings_registers.h"
 
 namespace veskar {
-
-namespace {
-// Why an archive the game needs could not be opened, for stderr.
-std::string missingArchiveReason(const std::filesystem::path& gameDir, std::string_view fileName) {
-    std::error_code ec;
-    if (!std::filesystem::is_directory(gameDir, ec))
-        return "the game folder " + gameDir.string() + " does not exist";
-    const auto path = gameDir / fileName;
-    if (std::filesystem::exists(path, ec)) return path.string() + " is damaged";
-    return path.string() + " is missing";
-}
-} // namespace
 
 void Engine::runStartupSequence() {
     random.seed(options.seed ? *options.seed : static_cast<std::uint32_t>(std::time(nullptr)));
@@ -33,7 +23,7 @@ void Engine::runStartupSequence() {
     run.HasWaveOut = audio.hasOutput();
 
     if (!archives.scriptArchiveExists()) {
-        showGameDataError(missingArchiveReason(options.gameDir, "vk_data.vsk"));
+        showGameDataError(archiveProblem(options.gameDir, "vk_data.vsk").detail);
         // Nothing else can be read; the first pass closes the window.
         run.StartPending = true;
         return;
@@ -41,7 +31,7 @@ void Engine::runStartupSequence() {
 
     archives.LoadScriptIndexes();
     if (archives.index(ArchiveSet::Scripts, 1).path.empty()) {
-        showGameDataError((options.gameDir / "vk_data.vsk").string() + " is damaged");
+        showGameDataError(archiveProblem(options.gameDir, "vk_data.vsk").detail);
         run.StartPending = true;
         return;
     }
@@ -50,12 +40,17 @@ void Engine::runStartupSequence() {
     if (!readDefinition()) {
         // The game must not start with a partly read definition.
         run.QuitRequested = true;
-        gameDataMissing_ = true;
+        startFailure_ = kExitGameDataMissing;
         run.StartPending = true;
         return;
     }
 
     readAllSettings();
+    if (!glyphs.canDrawText()) {
+        showNoFontError();
+        run.StartPending = true;
+        return;
+    }
 
     pictures.createScreenPictures();
     host.windowPicture().fill(0);
@@ -63,7 +58,7 @@ void Engine::runStartupSequence() {
 
     archives.OpenArchives(definition.archives, settings.CDDir);
     if (!archives.firstPictureArchiveExists())
-        showGameDataError(missingArchiveReason(options.gameDir, "vk_gra.vsk"));
+        showGameDataError(archiveProblem(options.gameDir, "vk_gra.vsk").detail);
 
     pictures.loadSystemPictures(definition);
     glyphs.SetupTextFont(pictures.sys_gaiji);

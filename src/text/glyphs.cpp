@@ -63,6 +63,13 @@ std::optional<GlyphCell> renderGlyphCell(FontSource& fonts, const GlyphFont& fon
     return cellFromRaster(fonts.glyph(code), ascent);
 }
 
+bool faceDrawsJapanese(FontSource& fonts, const std::string& faceName, bool bold) {
+    constexpr std::uint16_t kHiraganaA = 0x82A0; // あ
+    // A size every face draws at: the question is the face, not the game's size.
+    const auto cell = renderGlyphCell(fonts, GlyphFont{faceName, 24, bold}, kHiraganaA);
+    return cell && std::ranges::any_of(*cell, [](std::uint8_t level) { return level != 0; });
+}
+
 GlyphCell gaijiCell(const Picture& gaiji) {
     GlyphCell cell{};
     const int rows = std::min(kGaijiSize, gaiji.height());
@@ -186,6 +193,11 @@ void Glyphs::RebuildGlyphCache() {
     renderer.font.bold = engine_.settings.FONTBold != 0;
     syncFontSize();
     renderer.RebuildGlyphCache();
+}
+
+bool Glyphs::canDrawText() {
+    return engine_.fonts == nullptr ||
+           faceDrawsJapanese(*engine_.fonts, engine_.settings.FontName, engine_.settings.FONTBold != 0);
 }
 
 void Glyphs::PrepareGlyph(std::string_view bytes) {

@@ -44,6 +44,10 @@ struct GlyphFont {
     bool bold = false;
 };
 
+// Whether `faceName` (Shift-JIS; the source falls back as it does for text)
+// draws Japanese: a hiragana comes out with ink.
+bool faceDrawsJapanese(FontSource& fonts, const std::string& faceName, bool bold = false);
+
 // Points to the pixel em height: FONTSIZE x 96 / 72, to the nearest pixel.
 int glyphPixelSize(int pointSize);
 
@@ -159,6 +163,10 @@ public:
     void SetupTextFont(const Picture& gaiji);
     // Takes face, size and weight from the settings and rebuilds the cache.
     void RebuildGlyphCache();
+    // Whether the face of the settings draws Japanese text: a hiragana comes
+    // out with ink. Without a font source there is nothing to ask (tests run
+    // text-less games that way), and the answer is yes.
+    bool canDrawText();
     void PrepareGlyph(std::string_view bytes);
 
     // n = 0: the engine's text colour (S037); otherwise palette entry n AND 7.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "backends/headless/png_writer.h"
+#include "platform/font_source.h"
 #include "support/fixture_game.h"
 #include "support/headless_rig.h"
 
@@ -20,8 +21,9 @@ struct RunResult {
     std::string output; // stdout and stderr together
 };
 
-RunResult runVeskar(const std::string& args) {
-    const std::string command = std::string(VESKAR_EXE) + " " + args + " 2>&1";
+// `environment`: blank-separated NAME=VALUE settings for the run.
+RunResult runVeskar(const std::string& args, const std::string& environment = {}) {
+    const std::string command = "env " + environment + " " + std::string(VESKAR_EXE) + " " + args + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     std::string output;
     char buffer[512];
@@ -155,6 +157,85 @@ TEST(HeadlessRun, MissingGameDataClosesOnTheFirstPass) {
     EXPECT_TRUE(rig.host.closed());
     EXPECT_EQ(rig.host.messageBoxCount(), 1);
     EXPECT_EQ(rig.host.clock().tickCount(), 0u) << "closes on the first pass";
+}
+
+// A font source that draws every glyph as a full square, or as nothing.
+class FakeFonts : public FontSource {
+public:
+    explicit FakeFonts(bool ink) : ink_(ink) {}
+    void selectFace(const std::string&, int pixelSize, bool) override { size_ = pixelSize; }
+    FontMetrics metrics() override { return {size_, 0, size_}; }
+    GlyphRaster glyph(std::uint16_t) override {
+        if (!ink_) return {};
+        const auto side = static_cast<std::size_t>(size_);
+        return {size_, size_, 0, size_, size_, std::vector<std::uint8_t>(side * side, 64)};
+    }
+
+private:
+    bool ink_;
+    int size_ = 24;
+};
+
+// Without a face that draws Japanese the game does not start: one message box
+// names the package, and the run ends with 6. A game run without any font
+// source (as these tests run most games) is not asked.
+TEST(HeadlessRun, AFontThatDrawsNothingStopsTheStart) {
+    test::FixtureGame game;
+    game.addEntry("vk_gra.vsk", "A01", std::string_view("unused"));
+    game.addScript("main", "テスト\n");
+    const auto dir = game.write();
+    FakeFonts blank(false), inked(true);
+    const struct {
+        const char* what;
+        FontSource* fonts;
+        int exitCode;
+        int boxes;
+    } cases[] = {{"no ink", &blank, 6, 1}, {"ink", &inked, 0, 0}, {"no font source", nullptr, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HeadlessOptions options;
+        options.until = 2000;
+        HeadlessRig rig(dir, std::move(options), 1, c.fonts);
+        EXPECT_EQ(rig.host.run(), c.exitCode);
+        EXPECT_EQ(rig.host.messageBoxCount(), c.boxes);
+        EXPECT_EQ(rig.engine.startFailure(), c.exitCode);
+    }
+}
+
+// The real program, with fontconfig finding no face at all and with a
+// --font file that is no font.
+TEST(HeadlessRun, NoJapaneseFontNamesThePackage) {
+    test::FixtureGame game;
+    game.addEntry("vk_gra.vsk", "A01", std::string_view("unused"));
+    game.addScript("main", "テスト\n");
+    const auto dir = game.write();
+    test::TempDir temp;
+    // A configuration with no font folder: fontconfig knows no face.
+    std::ofstream(temp.path() / "fonts.conf")
+        << "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>" << (temp.path() / "cache").string()
+        << "</cachedir></fontconfig>\n";
+    std::ofstream(temp.path() / "notafont.ttf") << "not a font";
+
+    const std::string expected =
+        "veskar: cannot start the game: no installed font can draw its Japanese text; install the package "
+        "fonts-ipafont-gothic\n"
+        "veskar: message box [Error!] No installed font can show this game's Japanese text. Install the "
+        "package fonts-ipafont-gothic (for example: sudo apt install fonts-ipafont-gothic). -> OK\n";
+    const struct {
+        const char* what;
+        std::string environment;
+        std::string options;
+    } cases[] = {
+        {"fontconfig finds nothing", "FONTCONFIG_FILE=" + (temp.path() / "fonts.conf").string(), ""},
+        {"--font is no font", "", " --font " + (temp.path() / "notafont.ttf").string()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto result =
+            runVeskar("--headless " + dir.string() + " --until 2000" + c.options, c.environment);
+        EXPECT_EQ(result.exitCode, 6);
+        EXPECT_TRUE(result.output.ends_with(expected)) << result.output;
+    }
 }
 
 TEST(HeadlessRun, BadArgumentsAreExplained) {

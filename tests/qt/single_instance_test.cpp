@@ -66,10 +66,10 @@ TEST(SingleInstanceLock, SecondWindowedVeskarExitsWithOneAndShowsNothing) {
         const auto [code, errors] = runVeskar();
         EXPECT_EQ(code, 1);
         EXPECT_FALSE(errors.contains("message box")) << errors.toStdString();
-        // The sound library may say something about the machine's audio first.
-        EXPECT_TRUE(errors.endsWith(QString("veskar: another windowed veskar is running (process %1, game "
-                                            "/games/other); only one runs at a time\n")
-                                        .arg(QCoreApplication::applicationPid())))
+        // Only this line: the sound device is not opened before the check.
+        EXPECT_EQ(errors, QString("veskar: another windowed veskar is running (process %1, game "
+                                  "/games/other); only one runs at a time\n")
+                              .arg(QCoreApplication::applicationPid()))
             << errors.toStdString();
     }
     // Once the other game is gone, the game starts (and reports its missing data).

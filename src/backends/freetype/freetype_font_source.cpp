@@ -239,9 +239,11 @@ std::optional<FaceLocation> FreeTypeFontSource::resolve(const std::string& faceN
             if (location)
                 std::cerr << "veskar: font face \"" << utf8 << "\" is not installed; using \""
                           << location->family << "\" (" << location->file.string() << ")\n";
+            else if (utf8.empty())
+                std::cerr << "veskar: no Japanese font face is installed\n";
             else
                 std::cerr << "veskar: font face \"" << utf8
-                          << "\" is not installed and no Japanese face is; text will not be drawn\n";
+                          << "\" is not installed, and no other Japanese face is\n";
         }
     }
     resolved_[faceName] = location;
@@ -261,8 +263,7 @@ void FreeTypeFontSource::openFace(const std::optional<FaceLocation>& location) {
     if (FT_New_Face(ft_->library, location->file.c_str(), location->index, &ft_->face) != 0) {
         ft_->face = nullptr;
         openFailed_ = true;
-        std::cerr << "veskar: cannot open font file " << location->file.string()
-                  << "; text will not be drawn\n";
+        std::cerr << "veskar: cannot open font file " << location->file.string() << " as a font\n";
     }
 }
 

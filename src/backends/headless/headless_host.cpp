@@ -73,7 +73,7 @@ int HeadlessHost::run() {
     if (nextChoice_ < options_.choices.size())
         std::cerr << "veskar: warning: --choices: " << options_.choices.size() - nextChoice_
                   << " of its numbers left unused; the run took " << choicesTaken_ << " choices\n";
-    if (engine_->gameDataMissing()) return kExitGameDataMissing;
+    if (engine_->startFailure() != 0) return engine_->startFailure();
     if (stopCode_ != 0) return stopCode_;
     return screenshotFailed_ ? 1 : 0;
 }

@@ -1,23 +1,31 @@
 #include "backends/qt/run_desktop.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <exception>
 #include <filesystem>
 #include <iostream>
 
 #include "backends/qt/desktop_session.h"
+#include "backends/qt/game_chooser.h"
 #include "backends/qt/qt_settings_store.h"
+#include "backends/qt/recent_games_store.h"
 #include "backends/qt/single_instance_lock.h"
+#include "core/sjis.h"
+#include "platform/audio_device.h"
 #include "shell/exit_codes.h"
+#include "shell/missing_font.h"
+#include "text/glyphs.h"
 
 namespace veskar {
 
-int runDesktop(int argc, char** argv, const DesktopOptions& options) {
+int runDesktop(int argc, char** argv, const DesktopStart& start) {
     QApplication app(argc, argv);
     // The game ends when its main window closes, not when a message box shown
     // before it does.
     app.setQuitOnLastWindowClosed(false);
 
+    // First of all, so that a second start says only this.
     SingleInstanceLock lock;
     if (!lock.tryAcquire()) {
         // Another windowed veskar runs: the player sees nothing, the terminal a line.
@@ -25,16 +33,41 @@ int runDesktop(int argc, char** argv, const DesktopOptions& options) {
                   << "; only one runs at a time\n";
         return kExitOtherInstance;
     }
-    lock.recordGame(QString::fromStdString(std::filesystem::absolute(options.gameDir).string()));
+
+    // The chooser runs in this process, holding the lock: a second veskar
+    // started meanwhile is refused as during a game, and the chosen game
+    // starts with the options this one was given.
+    const RecentGamesStore recent;
+    std::filesystem::path gameDir;
+    if (start.gameDir) {
+        gameDir = *start.gameDir;
+    } else {
+        // The chooser speaks Japanese: without a face for it, say so rather
+        // than show empty squares. (A game's own start checks its own face.)
+        if (start.fonts != nullptr && !faceDrawsJapanese(*start.fonts, {})) {
+            std::cerr << "veskar: cannot start: " << missingFontDetail() << '\n';
+            QMessageBox::critical(nullptr, "Error!", QString::fromStdString(missingFontMessage()));
+            return kExitNoFont;
+        }
+        GameChooser chooser(recent);
+        if (chooser.exec() != QDialog::Accepted || !chooser.chosen()) return kExitGameEnded;
+        gameDir = *chooser.chosen();
+    }
+    lock.recordGame(QString::fromStdString(std::filesystem::absolute(gameDir).string()));
 
     try {
+        const std::unique_ptr<AudioDevice> audio = start.openAudio ? start.openAudio() : nullptr;
         QtSettingsStore store;
-        DesktopSession session(options, store);
+        DesktopSession session(DesktopOptions{gameDir, start.seed, start.fonts, audio.get(), start.movies, start.startAt,
+                                               start.positionFile},
+                               store);
         session.onClosed = [] { QCoreApplication::quit(); };
         session.start();
+        if (session.engine().startFailure() == 0)
+            recent.recordStart(gameDir, cp932ToUtf8(session.engine().definition.TITLE));
         if (!session.closed()) QApplication::exec();
         session.finish();
-        if (session.engine().gameDataMissing()) return kExitGameDataMissing;
+        if (const int failure = session.engine().startFailure(); failure != 0) return failure;
     } catch (const std::exception& e) {
         std::cerr << "veskar: " << e.what() << '\n';
         return 1;

@@ -2,6 +2,8 @@
 // Runs a game in a desktop window.
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -25,7 +27,22 @@ struct DesktopOptions {
     std::optional<std::filesystem::path> positionFile = std::nullopt;
 };
 
-// Returns the process exit code: 1 when another windowed veskar is running.
-int runDesktop(int argc, char** argv, const DesktopOptions& options);
+struct DesktopStart {
+    // None: the game chooser asks which game to play.
+    std::optional<std::filesystem::path> gameDir;
+    std::optional<unsigned> seed;
+    FontSource* fonts = nullptr;
+    // Opens the sound output, once this is the only windowed veskar and the
+    // game is known, so that a refused start opens no sound device; none (or
+    // a null result) runs the game silent.
+    std::function<std::unique_ptr<AudioDevice>()> openAudio;
+    MoviePlayer* movies = nullptr;
+    std::string startAt = {};
+    std::optional<std::filesystem::path> positionFile = std::nullopt;
+};
+
+// Returns the process exit code: 1 when another windowed veskar is running,
+// 0 when the player closed the game chooser without choosing a game.
+int runDesktop(int argc, char** argv, const DesktopStart& start);
 
 } // namespace veskar
