@@ -430,18 +430,25 @@ private:
         if (!firstSelect_) firstSelect_ = Place{current_->source->file, lineNo_};
     }
     void checkSystemPictures() {
-        const auto need = [&](const std::optional<Place>& place, const char* picture, const char* what) {
+        const auto need = [&](const std::optional<Place>& place, const char* picture, const char* what,
+                              bool error, const char* without) {
             if (!place || sources_.pictures.contains(veskar::upperAscii(picture))) return;
-            add(place->file, place->line, 1, true,
-                std::string(what) + " needs picture '" + picture + "', which no picture archive holds");
+            add(place->file, place->line, 1, error,
+                std::string(what) + " needs picture '" + picture + "', which no picture archive holds; " +
+                    without);
         };
-        // A game that shows its text full-screen may have no window picture.
-        if (!fullScreenMode_) need(firstText_, "sys_tw", "the message window");
-        need(firstSelect_, "sys_sw", "*select");
-        need(firstSelect_, "sys_sw2", "*select");
+        // Text without its window can still be read; choices without their
+        // bars cannot be clicked. A game that shows its text full-screen may
+        // have no window picture.
+        if (!fullScreenMode_)
+            need(firstText_, "sys_tw", "the message window", false, "the text is shown without a window");
+        const char* unclickable = "without it the choices cannot be clicked";
+        need(firstSelect_, "sys_sw", "*select", true, unclickable);
+        need(firstSelect_, "sys_sw2", "*select", true, "without it no choice lights up");
         if (selectExpand_) {
-            need(firstSelect_, "sys_sww", "*select (SELECT_EXPAND)");
-            need(firstSelect_, "sys_sww2", "*select (SELECT_EXPAND)");
+            need(firstSelect_, "sys_sww", "*select with SELECT_EXPAND", true, unclickable);
+            need(firstSelect_, "sys_sww2", "*select with SELECT_EXPAND", true,
+                 "without it no choice lights up");
         }
     }
 
