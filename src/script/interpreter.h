@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "archive/script_loader.h"
+#include "core/diagnostics.h"
 #include "script/commands.h"
 #include "script/flow.h"
 #include "script/label_index.h"
@@ -70,7 +71,7 @@ public:
     bool loadMainScript(std::string_view name);
 
     // "SCRIPT:LINE" of the current line (lines counted from 1), empty before a script is loaded.
-    std::string location() const;
+    Diagnostics::ScriptLocation location() const;
 
     // The current line, up to its NUL.
     std::string_view line() const;
