@@ -404,7 +404,8 @@ TEST(EndRoll, RisesTwoRowsAFrameUntilTheLastLineHasLeft) {
 TEST(EndRoll, DamagedDefinitionDoesNothing) {
     RollRig rig([](test::FixtureGame& g) { g.addScript("endroll", "0\n*\nA\n"); });
     EXPECT_EQ(rig.timed([&] { rig.engine->rolls.RunSpecial("5"); }), 0u);
-    EXPECT_NE(rig.log.str().find("endroll:1:1: error: the first line must be the frame period"), std::string::npos);
+    EXPECT_NE(rig.log.str().find("endroll:1:1: error: the first line must be the frame period"),
+              std::string::npos);
     EXPECT_FALSE(rig.engine->run.Busy);
 }
 
