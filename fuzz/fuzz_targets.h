@@ -65,6 +65,10 @@ void recordSlotsFile(Bytes data);
 // The gallery's `view` definition, read for the usual view names.
 void viewDefinition(Bytes data);
 
+// A script as an author writes it (UTF-8) encoded for the archive, every
+// problem of it found.
+void scriptSource(Bytes data);
+
 struct Target {
     std::string_view name; // also the folder of its corpus under fuzz/corpus/
     void (*run)(Bytes data);

@@ -24,6 +24,7 @@ std::span<const Target> targets() {
         {"flashbak", recollectionDefinition},
         {"kaiso", recordSlotsFile},
         {"view", viewDefinition},
+        {"script_source", scriptSource},
     };
     return kTargets;
 }

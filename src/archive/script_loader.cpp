@@ -23,13 +23,15 @@ std::optional<std::vector<std::uint8_t>> ScriptLoader::LoadScript(std::string_vi
     registerSceneSeen(name);
 
     const auto entry = archives_.FindEntry(search::kScripts, key);
+    lastMissing_ = !entry;
     if (!entry) return std::nullopt;
     registerRecollection(key);
 
     if (entry->size > kScriptBufferSize) {
-        diagnostics_.report("script '" + cp932ToUtf8(name) + "' in " + entry->path.string() + " is " +
-                            std::to_string(entry->size) + " bytes, more than the " +
-                            std::to_string(kScriptBufferSize) + "-byte script buffer; it is not loaded");
+        diagnostics_.scriptError("script '" + cp932ToUtf8(name) + "' in " + entry->path.filename().string() +
+                                 " is " + std::to_string(entry->size) + " bytes, more than the engine's " +
+                                 std::to_string(kScriptBufferSize) +
+                                 "-byte script buffer: it cannot be loaded (split it with *chain or *call)");
         return std::nullopt;
     }
     auto bytes = archives_.readEntry(*entry);

@@ -33,6 +33,9 @@ public:
     // Finds `name` (script overrides first) and returns its restored bytes;
     // nothing when the script is missing, unreadable or larger than a buffer.
     std::optional<std::vector<std::uint8_t>> LoadScript(std::string_view name);
+    // Whether the last LoadScript that found nothing found no script of the
+    // name (rather than one it refused, which it has already said).
+    bool lastScriptMissing() const { return lastMissing_; }
 
     // Loads `name` into the definition buffer and rewinds it. False, with the
     // buffer unchanged, when LoadScript finds nothing.
@@ -69,6 +72,7 @@ private:
     const Archives& archives_;
     Diagnostics& diagnostics_;
     std::function<void(std::string_view)> recollectionRegistry_;
+    bool lastMissing_ = false;
 };
 
 // The n-th comma-separated field of `text` (from 0); empty when there are

@@ -42,23 +42,42 @@ bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'
 
 int hexValue(char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; }
 
-// The bytes of one source line in CP932, with byte escapes written out as they stand.
-std::expected<std::string, ScriptSourceError> encodeLine(std::string_view line, std::size_t lineNumber) {
+std::size_t utf8Length(std::string_view line, std::size_t offset) {
+    const auto lead = static_cast<unsigned char>(line[offset]);
+    const std::size_t length = lead < 0xC0 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    std::size_t n = 1;
+    while (n < length && offset + n < line.size() &&
+           isContinuation(static_cast<unsigned char>(line[offset + n])))
+        ++n;
+    return n;
+}
+
+// The bytes of one source line in CP932, with byte escapes written out as
+// they stand. Every character that cannot be written is noted in `problems`
+// and left out, so that one pass finds them all.
+std::string encodeLine(std::string_view line, std::size_t lineNumber,
+                       std::vector<ScriptSourceError>& problems) {
     std::string out;
     std::size_t pos = 0;
-    for (;;) {
+    while (pos <= line.size()) {
         const std::size_t open = line.find(kByteEscapeOpen, pos);
-        const std::string_view plain =
-            line.substr(pos, open == std::string_view::npos ? std::string_view::npos : open - pos);
-        auto converted = utf8ToCp932(plain);
-        if (!converted) {
+        const std::size_t plainEnd = open == std::string_view::npos ? line.size() : open;
+        while (pos < plainEnd) {
+            auto converted = utf8ToCp932(line.substr(pos, plainEnd - pos));
+            if (converted) {
+                out += *converted;
+                break;
+            }
             const std::size_t at = pos + converted.error().offset;
+            auto good = utf8ToCp932(line.substr(pos, at - pos));
+            if (good) out += *good;
             const std::string what = at < line.size() ? describeCharacter(line, at) : std::string();
-            std::string message =
-                what.empty() ? "invalid UTF-8" : "character " + what + " cannot be written in CP932";
-            return std::unexpected(ScriptSourceError{lineNumber, columnAt(line, at), std::move(message)});
+            problems.push_back(
+                {lineNumber, columnAt(line, at),
+                 what.empty() ? "invalid UTF-8" : "character " + what + " cannot be written in CP932"});
+            if (at >= plainEnd) break;
+            pos = at + utf8Length(line, at);
         }
-        out += *converted;
         if (open == std::string_view::npos) return out;
 
         const std::size_t digits = open + kByteEscapeOpen.size();
@@ -67,20 +86,26 @@ std::expected<std::string, ScriptSourceError> encodeLine(std::string_view line, 
             line.substr(digits, close == std::string_view::npos ? 0 : close - digits);
         const bool wellFormed = close != std::string_view::npos && !hex.empty() && hex.size() % 2 == 0 &&
                                 std::all_of(hex.begin(), hex.end(), isHexDigit);
-        if (!wellFormed)
-            return std::unexpected(
-                ScriptSourceError{lineNumber, columnAt(line, open),
-                                  "a byte escape holds pairs of hex digits between '⦃' and '⦄'"});
+        if (!wellFormed) {
+            problems.push_back({lineNumber, columnAt(line, open),
+                                "a byte escape holds pairs of hex digits between '⦃' and '⦄'"});
+            if (close == std::string_view::npos) return out;
+            pos = close + kByteEscapeClose.size();
+            continue;
+        }
+        bool nul = false;
         for (std::size_t i = 0; i < hex.size(); i += 2) {
             const auto byte = static_cast<char>(hexValue(hex[i]) << 4 | hexValue(hex[i + 1]));
             // A NUL would end the line.
             if (byte == '\0')
-                return std::unexpected(
-                    ScriptSourceError{lineNumber, columnAt(line, open), "a byte escape cannot hold 00"});
-            out.push_back(byte);
+                nul = true;
+            else
+                out.push_back(byte);
         }
+        if (nul) problems.push_back({lineNumber, columnAt(line, open), "a byte escape cannot hold 00"});
         pos = close + kByteEscapeClose.size();
     }
+    return out;
 }
 
 // Bytes of the CP932 character at `pos`, split as cp932ToUtf8 splits them.
@@ -103,9 +128,9 @@ std::string hexOf(std::string_view bytes, std::string_view separator) {
 
 } // namespace
 
-std::expected<std::string, ScriptSourceError> encodeScriptLines(std::string_view utf8) {
+CheckedScript encodeScriptChecked(std::string_view utf8) {
+    CheckedScript result;
     if (utf8.starts_with(kByteOrderMark)) utf8.remove_prefix(kByteOrderMark.size());
-    std::string out;
     std::size_t lineNumber = 0;
     while (!utf8.empty()) {
         ++lineNumber;
@@ -115,18 +140,26 @@ std::expected<std::string, ScriptSourceError> encodeScriptLines(std::string_view
         if (line.ends_with('\r')) line.remove_suffix(1);
 
         // Both would end a line early or be read as the start of a two-byte character.
-        if (const auto at = line.find('\r'); at != std::string_view::npos)
-            return std::unexpected(
-                ScriptSourceError{lineNumber, columnAt(line, at), "carriage return without a line feed"});
-        if (const auto at = line.find('\0'); at != std::string_view::npos)
-            return std::unexpected(ScriptSourceError{lineNumber, columnAt(line, at), "NUL character"});
-
-        auto converted = encodeLine(line, lineNumber);
-        if (!converted) return std::unexpected(converted.error());
-        out += *converted;
-        out.push_back('\0');
+        bool broken = false;
+        if (const auto at = line.find('\r'); at != std::string_view::npos) {
+            result.problems.push_back(
+                {lineNumber, columnAt(line, at), "carriage return without a line feed"});
+            broken = true;
+        }
+        if (const auto at = line.find('\0'); at != std::string_view::npos) {
+            result.problems.push_back({lineNumber, columnAt(line, at), "NUL character"});
+            broken = true;
+        }
+        if (!broken) result.lines += encodeLine(line, lineNumber, result.problems);
+        result.lines.push_back('\0');
     }
-    return out;
+    return result;
+}
+
+std::expected<std::string, ScriptSourceError> encodeScriptLines(std::string_view utf8) {
+    auto checked = encodeScriptChecked(utf8);
+    if (!checked.problems.empty()) return std::unexpected(std::move(checked.problems.front()));
+    return std::move(checked.lines);
 }
 
 std::expected<std::vector<std::uint8_t>, ScriptSourceError> encodeScriptSource(std::string_view utf8) {

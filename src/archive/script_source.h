@@ -28,6 +28,14 @@ constexpr std::string_view kByteEscapeClose = "⦄";
 // to CP932 lines, each ended by one NUL: the decoded form the engine reads.
 std::expected<std::string, ScriptSourceError> encodeScriptLines(std::string_view utf8);
 
+// The same, with every problem of the text (each character CP932 cannot
+// hold, not only the first); `lines` is usable only when there is none.
+struct CheckedScript {
+    std::string lines;
+    std::vector<ScriptSourceError> problems; // in order
+};
+CheckedScript encodeScriptChecked(std::string_view utf8);
+
 // The same, negated: the bytes of a script archive entry.
 std::expected<std::vector<std::uint8_t>, ScriptSourceError> encodeScriptSource(std::string_view utf8);
 

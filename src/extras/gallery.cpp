@@ -18,7 +18,7 @@ Rect toRect(const ViewRect& r) { return {r.x1, r.y1, r.x2 - r.x1, r.y2 - r.y1}; 
 
 void Gallery::reportProblems(const std::vector<std::string>& problems) {
     for (const auto& p : problems)
-        engine_.diagnostics.report(p);
+        engine_.diagnostics.definitionProblem(p);
 }
 
 void Gallery::BuildGalleryPictureList(std::string_view viewName) {
@@ -89,7 +89,7 @@ bool Gallery::OpenGallery(std::string_view name) {
     }
     const auto script = parseViewScript(engine_.scripts.definitionText(), name);
     if (!script) {
-        engine_.diagnostics.report(script.error());
+        engine_.diagnostics.definitionProblem(script.error());
         return false;
     }
     reportProblems(script->problems);

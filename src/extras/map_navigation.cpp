@@ -73,7 +73,7 @@ void MapNavigation::loadMapDefinition() {
     if (!engine_.scripts.LoadDefinition(kDefinitionScript)) return;
     definition_ = parseMapDefinition(engine_.scripts.definitionText(), kDefinitionScript);
     for (const std::string& problem : definition_.problems)
-        engine_.diagnostics.report(problem);
+        engine_.diagnostics.definitionProblem(problem);
 }
 
 void MapNavigation::loadPictures() {

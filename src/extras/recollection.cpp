@@ -49,7 +49,7 @@ void Recollection::ReadRecollectionDefinition() {
         std::vector<std::string> notes;
         definition = parseRecollectionDefinition(engine_.scripts.definitionText(), kDefinitionScript, notes);
         for (const std::string& note : notes)
-            engine_.diagnostics.report(note);
+            engine_.diagnostics.definitionProblem(note);
     }
     loadSlots();
     // As the global data, the file is written again at start-up.

@@ -42,7 +42,7 @@ void StaffRolls::RunRollSequence(std::string_view name) {
     if (!loadDefinition(name, text)) return;
     const RollDefinition definition = parseRollDefinition(text);
     for (const auto& problem : definition.problems)
-        engine_.diagnostics.report(describeProblem(name, problem));
+        engine_.diagnostics.definitionProblem(describeProblem(name, problem));
 
     auto& run = engine_.run;
     run.ScreenMode = screen_mode::kRoll;

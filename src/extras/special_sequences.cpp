@@ -173,11 +173,11 @@ void StaffRolls::endRoll() {
     if (!loadDefinition("endroll", text)) return;
     const auto definition = parseEndRoll(text);
     if (!definition) {
-        engine_.diagnostics.report(describeProblem("endroll", definition.error()));
+        engine_.diagnostics.definitionProblem(describeProblem("endroll", definition.error()));
         return;
     }
     for (const auto& problem : definition->problems)
-        engine_.diagnostics.report(describeProblem("endroll", problem));
+        engine_.diagnostics.definitionProblem(describeProblem("endroll", problem));
 
     auto& run = engine_.run;
     auto& pictures = engine_.pictures;

@@ -27,7 +27,7 @@ void StaffRolls::StaffScroll() {
     if (!loadDefinition("sroll", text)) return;
     const StaffList list = parseStaffList(text);
     for (const auto& problem : list.problems)
-        engine_.diagnostics.report(describeProblem("sroll", problem));
+        engine_.diagnostics.definitionProblem(describeProblem("sroll", problem));
 
     auto& run = engine_.run;
     run.CommandsLocked = true;

@@ -95,7 +95,7 @@ void Variables::runAssignment(std::string_view original) {
         // The character after the index is the "=", whatever it is.
         const std::string_view expression = rest.substr(std::min(rest.size(), 1 + indexLen + 1));
         const std::int32_t value = evalExpression(expression);
-        if (!storeTarget(bank, index, value)) report(kAssignmentError, original);
+        if (!storeTarget(bank, index, value)) report("assignment stores nothing", original, kAssignmentError);
         const std::size_t semicolon = expression.find(';');
         if (semicolon == std::string_view::npos) break;
         rest = expression.substr(semicolon + 1);

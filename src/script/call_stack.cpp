@@ -12,7 +12,9 @@ namespace veskar {
 bool Interpreter::loadMainScript(std::string_view name) {
     const auto bytes = engine_.scripts.LoadScript(name);
     if (!bytes) {
-        engine_.diagnostics.report("script '" + cp932ToUtf8(name) + "' not found");
+        // A script refused for its size has been named already.
+        if (engine_.scripts.lastScriptMissing())
+            engine_.diagnostics.scriptError("script '" + cp932ToUtf8(name) + "' not found");
         engine_.diagnostics.traceNote("script not found: " + cp932ToUtf8(name));
         return false;
     }

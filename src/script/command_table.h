@@ -23,11 +23,26 @@ struct CommandCall {
 
 using CommandHandler = Flow (Commands::*)(const CommandCall&);
 
+// How a command is written, for the author's tools: the arguments its reader
+// takes apart. Arguments are separated by commas when the usage shows commas,
+// otherwise by blanks.
+struct CommandForm {
+    std::string_view usage; // "NAME [MODE]"; empty for a command without arguments
+    int minArgs = 0;
+    int maxArgs = 0;        // kRestOfLine: the last argument runs to the end of the line
+    std::string_view kinds; // per argument, the last repeated: 'n' a decimal number, 'w' any text
+};
+constexpr int kRestOfLine = -1;
+// Commands whose arguments are read in ways too varied to count.
+constexpr CommandForm kUncounted{"...", 0, kRestOfLine, "w"};
+constexpr CommandForm kNoArguments{"", 0, 0, ""};
+
 struct CommandRow {
     std::string_view keyword; // a trailing blank is part of the keyword
     int argsAt;               // byte offset of the arguments from the line start; 0 none
     Flow result;              // the result when the command is accepted without effect
     CommandHandler handler;
+    CommandForm form;
 };
 
 constexpr int kCommandCount = 65;

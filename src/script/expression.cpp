@@ -177,7 +177,7 @@ std::int32_t Variables::evalExpression(std::string_view original) {
             if (readReference(text, pos, x)) continue;
             break;
         }
-        report(kInvalidExpression, original);
+        report("expression does not parse", original, kInvalidExpression);
         return 0;
     }
     return apply(op, acc, x);

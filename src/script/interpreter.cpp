@@ -161,9 +161,10 @@ Flow Interpreter::runCommandLine() {
     return result;
 }
 
-std::string Interpreter::location() const {
+Diagnostics::ScriptLocation Interpreter::location() const {
     if (st_.loadedScript.empty() || !MainScriptBuffer) return {};
-    return cp932ToUtf8(st_.loadedScript) + ":" + std::to_string(labelIndex.lineNumberAt(st_.lineStart));
+    return {cp932ToUtf8(st_.loadedScript), labelIndex.lineNumberAt(st_.lineStart),
+            scriptLineAt(st_.lineStart)};
 }
 
 std::string Interpreter::standingPlace() const {

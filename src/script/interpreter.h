@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "archive/script_loader.h"
+#include "core/diagnostics.h"
 #include "script/commands.h"
 #include "script/flow.h"
 #include "script/label_index.h"
@@ -70,7 +71,7 @@ public:
     bool loadMainScript(std::string_view name);
 
     // "SCRIPT:LINE" of the current line (lines counted from 1), empty before a script is loaded.
-    std::string location() const;
+    Diagnostics::ScriptLocation location() const;
 
     // "SCRIPT:LABEL" of the last label line at or above the current line, or
     // "SCRIPT" above the first label (UTF-8); empty before a script is loaded.

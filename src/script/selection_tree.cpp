@@ -54,7 +54,7 @@ void SelectionTree::loadTrees() {
     pictures.LoadPicture("tree2b", tree2b_);
     TreeDefinitions parsed = parseTreeDefinitions(scripts.definitionText());
     for (const std::string& problem : parsed.problems)
-        engine_.diagnostics.report(problem);
+        engine_.diagnostics.definitionProblem(problem);
     trees_ = std::move(parsed.trees);
 }
 

@@ -20,7 +20,7 @@ std::string_view trimBlanks(std::string_view s) {
     return s;
 }
 
-std::string where(int line) { return "seltree, line " + std::to_string(line) + ": "; }
+std::string where(int line) { return "seltree:" + std::to_string(line) + ": "; }
 
 // An entry line as the tree keeps it, or why it cannot be one.
 std::expected<TreeEntry, std::string> readEntry(std::string_view line, bool title) {

@@ -25,8 +25,8 @@ void Variables::clearGameState() {
     clearV();
 }
 
-void Variables::report(std::string_view message, std::string_view text) const {
-    diagnostics_.scriptProblem(message, text);
+void Variables::report(std::string_view message, std::string_view text, std::string_view engineWords) const {
+    diagnostics_.scriptProblem(message, text, engineWords);
 }
 
 } // namespace veskar

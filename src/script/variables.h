@@ -87,7 +87,7 @@ private:
     bool storeTarget(char bank, std::string_view index, std::int32_t value);
     // Script errors the player never sees: "無効数式" (invalid expression) and
     // "代入エラー" (assignment error), with the script text as it was given.
-    void report(std::string_view message, std::string_view text) const;
+    void report(std::string_view message, std::string_view text, std::string_view engineWords = {}) const;
 
     std::int32_t& at(int base, int count, int n) {
         if (n < 0 || n >= count) {

@@ -1,5 +1,6 @@
 #include "shell/game_definition.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -183,6 +184,14 @@ const std::unordered_map<std::string, Handler>& keyTable() {
 } // namespace
 
 bool isGameDefinitionKey(std::string_view key) { return keyTable().contains(upperAscii(key)); }
+
+std::vector<std::string> gameDefinitionKeys() {
+    std::vector<std::string> keys;
+    for (const auto& entry : keyTable())
+        keys.push_back(entry.first);
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
 
 Colour GameDefinition::speakerColour(std::string_view speaker) const {
     for (int i = 1; i < kSpeakerEntries; ++i) {

@@ -73,4 +73,7 @@ std::expected<GameDefinition, DefinitionError> parseGameDefinition(std::string_v
 // Whether the reader knows the key (letter case ignored).
 bool isGameDefinitionKey(std::string_view key);
 
+// Every key the reader knows, upper-case, sorted.
+std::vector<std::string> gameDefinitionKeys();
+
 } // namespace veskar

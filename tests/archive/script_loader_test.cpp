@@ -117,12 +117,18 @@ TEST(LoadScript, FailedLoadsChangeNothing) {
             testing::internal::CaptureStderr();
             EXPECT_FALSE(main ? engine.interp.loadMainScript(c.name) : engine.scripts.LoadDefinition(c.name));
             std::string err = testing::internal::GetCapturedStderr();
-            // Only the interpreter says that a script it was asked to run is missing.
-            const std::string missing = "veskar: script '" + std::string(c.name) + "' not found\n";
-            if (main && err.ends_with(missing)) err.resize(err.size() - missing.size());
+            // Only the interpreter says that a script it was asked to run is
+            // missing, naming the line that asked for it; a script refused for
+            // its size is said once, not also "not found".
+            const std::string missing = "main:1:1: error: script '" + std::string(c.name) + "' not found\n";
+            if (main && !c.stderrHas) {
+                EXPECT_TRUE(err.ends_with(missing)) << err;
+                if (err.ends_with(missing)) err.resize(err.size() - missing.size());
+            }
             if (c.stderrHas) {
                 EXPECT_NE(err.find(c.stderrHas), std::string::npos) << err;
                 EXPECT_NE(err.find("262144"), std::string::npos) << err;
+                EXPECT_EQ(err.find("not found"), std::string::npos) << err;
             } else {
                 EXPECT_EQ(err, "");
             }

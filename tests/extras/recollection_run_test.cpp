@@ -168,8 +168,9 @@ TEST(RecollectionRun, BadDefinitionLinesAreSaidOnceAndTheRestWorks) {
     const Played run = play(dir, "500 move 40 175\n520 click left 40 175\n600 click left 40 175\n", 2000);
     ASSERT_EQ(run.process.exitCode, 0) << run.process.err;
     const std::string& err = run.process.err;
-    EXPECT_NE(err.find("sys_flashbak:2: a category keeps at most 8 labels"), std::string::npos) << err;
-    EXPECT_NE(err.find("sys_flashbak:6: a scene without a script name"), std::string::npos) << err;
+    EXPECT_NE(err.find("sys_flashbak:2:1: error: a category keeps at most 8 labels"), std::string::npos)
+        << err;
+    EXPECT_NE(err.find("sys_flashbak:6:1: error: a scene without a script name"), std::string::npos) << err;
     EXPECT_NE(err.find("labels that name no list show none: :L2"), std::string::npos) << err;
     EXPECT_NE(run.trace.find("k_SA:1@0"), std::string::npos) << run.trace;
 }

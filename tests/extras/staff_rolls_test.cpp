@@ -287,8 +287,8 @@ TEST(RollSequence, MissingOrDamagedDefinitions) {
     EXPECT_NE(rig.log.str().find("'NONE' not found"), std::string::npos);
     rig.engine->rolls.RunRollSequence("R1 ");
     const std::string log = rig.log.str();
-    EXPECT_NE(log.find("R1:1: WIN 0,0,900,600 is not a box"), std::string::npos) << log;
-    EXPECT_NE(log.find("R1:2: WAIT needs a number"), std::string::npos) << log;
+    EXPECT_NE(log.find("R1:1:1: error: WIN 0,0,900,600 is not a box"), std::string::npos) << log;
+    EXPECT_NE(log.find("R1:2:1: error: WAIT needs a number"), std::string::npos) << log;
     // The default box is kept and the caption still shows, over the scene kept.
     EXPECT_EQ(rig.engine->pictures.nextScreen.pixel(392, 384), kWhite);
     EXPECT_EQ(rig.engine->pictures.nextScreen.pixel(10, 10), kGrey);
@@ -404,7 +404,8 @@ TEST(EndRoll, RisesTwoRowsAFrameUntilTheLastLineHasLeft) {
 TEST(EndRoll, DamagedDefinitionDoesNothing) {
     RollRig rig([](test::FixtureGame& g) { g.addScript("endroll", "0\n*\nA\n"); });
     EXPECT_EQ(rig.timed([&] { rig.engine->rolls.RunSpecial("5"); }), 0u);
-    EXPECT_NE(rig.log.str().find("endroll:1: the first line must be the frame period"), std::string::npos);
+    EXPECT_NE(rig.log.str().find("endroll:1:1: error: the first line must be the frame period"),
+              std::string::npos);
     EXPECT_FALSE(rig.engine->run.Busy);
 }
 

@@ -116,10 +116,10 @@ TEST(HeadlessRun, ScriptProblemsNameTheScriptAndLine) {
     const auto dir = game.write();
     const auto result = runVeskar("--headless " + dir.string() + " --skip --until 3000");
     EXPECT_EQ(result.exitCode, 0);
-    for (const char* line :
-         {"veskar: main:2: unknown command 'frob'\n",
-          "veskar: main:3: label 'nowhere' not found in script 'main'\n",
-          "veskar: main:4: 無効数式: V001+#]\n", "veskar: sub:2: label 'away' not found in script 'sub'\n"})
+    for (const char* line : {"main:2:1: error: unknown command 'frob'\n",
+                             "main:3:1: error: label 'nowhere' not found in script 'main'\n",
+                             "main:4:4: error: expression does not parse: V001+#] (無効数式)\n",
+                             "sub:2:1: error: label 'away' not found in script 'sub'\n"})
         EXPECT_NE(result.output.find(line), std::string::npos) << line << result.output;
 }
 
@@ -133,15 +133,15 @@ TEST(HeadlessRun, PicturesNoArchiveHoldsAreNamedOnceWithTheLine) {
     const auto dir = game.write();
     const auto result = runVeskar("--headless " + dir.string() + " --until 3000");
     EXPECT_EQ(result.exitCode, 0);
-    for (const char* line : {"veskar: main:1: picture 'a_nowhere' is in no picture archive\n",
-                             "veskar: main:3: picture 'a_gone' is in no picture archive\n",
-                             "veskar: main:4: picture 'B_LOST' is in no picture archive\n",
-                             "veskar: main:4: picture 'M_LOST' is in no picture archive\n",
-                             "veskar: main:5: picture 'o_none' is in no picture archive\n",
-                             "veskar: main:6: picture 'p_none' is in no picture archive\n",
-                             "veskar: main:6: picture 'p_two' is in no picture archive\n",
-                             "veskar: main:7: picture 'w_none' is in no picture archive\n",
-                             "veskar: main:8: picture 'd_none' is in no picture archive\n"})
+    for (const char* line : {"main:1:1: error: picture 'a_nowhere' is in no picture archive\n",
+                             "main:3:1: error: picture 'a_gone' is in no picture archive\n",
+                             "main:4:1: error: picture 'B_LOST' is in no picture archive\n",
+                             "main:4:1: error: picture 'M_LOST' is in no picture archive\n",
+                             "main:5:1: error: picture 'o_none' is in no picture archive\n",
+                             "main:6:1: error: picture 'p_none' is in no picture archive\n",
+                             "main:6:1: error: picture 'p_two' is in no picture archive\n",
+                             "main:7:1: error: picture 'w_none' is in no picture archive\n",
+                             "main:8:1: error: picture 'd_none' is in no picture archive\n"})
         EXPECT_NE(result.output.find(line), std::string::npos) << line << result.output;
     for (const char* name : {"'a_nowhere'", "'a_gone'", "'B_LOST'"}) {
         const auto first = result.output.find(name);

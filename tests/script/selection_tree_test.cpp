@@ -88,7 +88,7 @@ TEST(TreeDefinition, ABadLineIsSkippedAndNamed) {
         const auto parsed =
             parseTreeDefinitions(std::string("Title,0,\nGood,1,a\n") + c.line + "\nAfter,2,b\n");
         ASSERT_EQ(parsed.problems.size(), 1u);
-        EXPECT_NE(parsed.problems[0].find("seltree, line 3: "), std::string::npos) << parsed.problems[0];
+        EXPECT_NE(parsed.problems[0].find("seltree:3: "), std::string::npos) << parsed.problems[0];
         EXPECT_NE(parsed.problems[0].find(c.says), std::string::npos) << parsed.problems[0];
         EXPECT_EQ(parsed.problems[0].find('\n'), std::string::npos);
         const auto& e = parsed.trees.at(0).entries;

@@ -271,7 +271,7 @@ TEST(Vsktool, BuildRefusesSourcesItCannotPackFaithfully) {
         {"a script that is not text", {{"vk_data/main.bin", "a"}}, "script folders hold .txt files only"},
         {"a script CP932 cannot hold",
          {{"vk_data/main.txt", "ok\n\xED\x95\x9C\n"}},
-         "main.txt:2:1: character"},
+         "main.txt:2:1: error: character"},
         {"a script name too long", {{"vk_data/a_very_long_name1.txt", "x"}}, "holds at most 15"},
         {"a folder inside an archive folder", {{"vk_gra/sub/x.bmp", "a"}}, "archive folders hold files only"},
     };

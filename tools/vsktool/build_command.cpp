@@ -31,16 +31,20 @@
 // OUT_DIR is deleted.
 
 #include <algorithm>
+#include <iostream>
 #include <map>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 #include "anim_files.h"
 #include "archive/archive_writer.h"
 #include "archive/archives.h"
+#include "archive/script_loader.h"
 #include "archive/script_source.h"
 #include "core/files.h"
 #include "core/sjis.h"
+#include "folder_check.h"
 #include "game_check.h"
 #include "graphics/packed_picture.h"
 #include "picture_files.h"
@@ -82,8 +86,15 @@ constexpr std::string_view kBuildHelp =
     "labels and scripts that go, call, chain and if name but that do not exist,\n"
     "pictures and sounds no archive holds, expressions that do not parse, numbers\n"
     "out of range, unknown or malformed _config lines, a message window without its\n"
-    "layout keys, a missing main script. Each is reported as FILE:LINE:COLUMN:\n"
-    "error: ... (or warning: ...). Errors stop the build (exit 1, nothing written);\n"
+    "layout keys, a missing main script; blocks without their closing '}', select\n"
+    "and clickmap without choices, *if without parentheses, arguments missing or\n"
+    "left over (said with the command's form: *bg needs NAME [MODE]), scripts over\n"
+    "the engine's 262,144-byte script buffer, *music numbers vk_bgm does not hold,\n"
+    "files of the wrong format for their folder, vk_ folders the engine never\n"
+    "reads, backgrounds smaller than 800 x 600, choice bars the game lacks; close\n"
+    "misspellings get a 'did you mean'. Each problem is reported as\n"
+    "FILE:LINE:COLUMN: error: ... (or warning: ...), all of them, then counted\n"
+    "('2 errors, 1 warning'). Errors stop the build (exit 1, nothing written);\n"
     "warnings (a label never used, a picture never shown) do not.\n"
     "\n"
     "  --strict          warnings count as errors\n"
@@ -129,6 +140,14 @@ std::string_view textOf(const std::vector<std::uint8_t>& bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
+// A problem of one source file; the file's name is taken off the front of
+// messages that begin with it.
+Finding fileProblem(const fs::path& file, std::string message) {
+    const std::string prefix = file.string() + ": ";
+    if (message.starts_with(prefix)) message.erase(0, prefix.size());
+    return {file, 0, 0, true, std::move(message)};
+}
+
 struct PreparedArchive {
     fs::path folder;
     const ArchiveFolder* target = nullptr;
@@ -156,6 +175,10 @@ void recordEntries(const ArchiveFolder& target, const fs::path& folder,
         case ArchiveSet::Animations2:
             sources.animations.insert(key);
             break;
+        case ArchiveSet::Music:
+            sources.music.insert(key);
+            sources.sounds.insert(key);
+            break;
         default:
             sources.sounds.insert(key);
             break;
@@ -163,9 +186,11 @@ void recordEntries(const ArchiveFolder& target, const fs::path& folder,
     }
 }
 
-// One archive's entries from one source folder; false after reporting the failure.
+// One archive's entries from one source folder; false after reporting a
+// failure that stops the build at once. Problems of the sources that the
+// author fixes go to `findings`, every one of them.
 bool prepareArchive(const fs::path& folder, const ArchiveFolder& target, PreparedArchive& prepared,
-                    GameSources& sources) {
+                    GameSources& sources, std::vector<Finding>& findings) {
     const bool scripts = target.set == ArchiveSet::Scripts || target.set == ArchiveSet::ScriptOverrides;
     const auto layout = scripts ? veskar::ArchiveLayout::Script : veskar::ArchiveLayout::General;
     std::error_code ec;
@@ -185,8 +210,10 @@ bool prepareArchive(const fs::path& folder, const ArchiveFolder& target, Prepare
         if (music && veskar::upperAscii(file.extension().string()) == ".LOOP") continue;
         if (!fs::is_regular_file(file, ec) && !(animations && fs::is_directory(file, ec)))
             return failed(file.string() + ": archive folders hold files only");
-        if (scripts && veskar::upperAscii(file.extension().string()) != ".TXT")
-            return failed(file.string() + ": script folders hold .txt files only");
+        if (scripts && veskar::upperAscii(file.extension().string()) != ".TXT") {
+            findings.push_back({file, 0, 0, true, "script folders hold .txt files only"});
+            continue;
+        }
         auto name = entryNameForFile(file);
         if (!name) return failed(name.error());
         if (auto problem = veskar::checkEntryName(*name, layout); !problem.empty())
@@ -197,13 +224,18 @@ bool prepareArchive(const fs::path& folder, const ArchiveFolder& target, Prepare
                           shown(*name) + "'");
         named.emplace_back(file, std::move(*name));
     }
+    for (auto& finding : checkFolderFiles(target.set, files))
+        findings.push_back(std::move(finding));
 
     std::vector<veskar::ArchiveEntry> entries;
     std::vector<std::string> scriptTexts;
     for (auto& [file, name] : named) {
         if (animations && fs::is_directory(file, ec)) {
             auto built = buildAnimation(file, std::nullopt, std::nullopt);
-            if (!built) return failed(built.error());
+            if (!built) {
+                findings.push_back(fileProblem(file, built.error()));
+                continue;
+            }
             note("building " + file.string() + ": " + built->description);
             entries.push_back({name, std::move(built->bytes)});
             continue;
@@ -212,21 +244,25 @@ bool prepareArchive(const fs::path& folder, const ArchiveFolder& target, Prepare
         if (!bytes) return failed(bytes.error());
         if (scripts) {
             scriptTexts.emplace_back(textOf(*bytes));
-            auto encoded = veskar::encodeScriptSource(textOf(*bytes));
-            if (!encoded) {
-                const auto& e = encoded.error();
-                return failed(file.string() + ":" + std::to_string(e.line) + ":" + std::to_string(e.column) +
-                              ": " + e.message);
-            }
-            bytes = std::move(*encoded);
+            auto encoded = veskar::encodeScriptChecked(textOf(*bytes));
+            for (auto& problem : encoded.problems)
+                findings.push_back({file, problem.line, problem.column, true, std::move(problem.message)});
+            bytes->assign(encoded.lines.begin(), encoded.lines.end());
+            veskar::negateBytes(*bytes);
         } else if (target.set == ArchiveSet::Pictures && isSourcePicture(file)) {
             std::string converted;
             auto picture = readSourcePicture(file, true, &converted);
-            if (!picture) return failed(picture.error());
+            if (!picture) {
+                findings.push_back(fileProblem(file, picture.error()));
+                continue;
+            }
             if (!converted.empty()) note(file.string() + ": " + converted);
             sources.pictureSizes[veskar::upperAscii(name)] = {picture->width(), picture->height()};
             auto packed = veskar::EncodePackedPicture(*picture);
-            if (!packed) return failed(file.string() + ": " + packed.error());
+            if (!packed) {
+                findings.push_back(fileProblem(file, packed.error()));
+                continue;
+            }
             bytes = std::move(*packed);
         } else if (sounds && veskar::upperAscii(file.extension().string()) == ".WAV") {
             std::uint32_t loop = 0;
@@ -240,11 +276,17 @@ bool prepareArchive(const fs::path& folder, const ArchiveFolder& target, Prepare
                        (number.back() == '\n' || number.back() == '\r' || number.back() == ' '))
                     number.pop_back();
                 auto n = parseCount(number);
-                if (!n) return failed(loopFile.string() + ": not a frame number");
+                if (!n) {
+                    findings.push_back({loopFile, 0, 0, true, "not a frame number"});
+                    continue;
+                }
                 loop = *n;
             }
             auto encoded = encodeWavFile(file, music, loop);
-            if (!encoded) return failed(encoded.error());
+            if (!encoded) {
+                findings.push_back(fileProblem(file, encoded.error()));
+                continue;
+            }
             note("encoding " + file.string() + ": " + encoded->description);
             bytes = std::move(encoded->bytes);
         }
@@ -296,6 +338,10 @@ int runBuild(Args args) {
 
     // Everything is read and converted first, then checked; only a game
     // without errors is written.
+    std::vector<std::string> folderNames;
+    for (const auto& folder : folders)
+        folderNames.push_back(fs::path(folder.second.fileName).stem().string());
+    std::vector<Finding> findings;
     GameSources sources;
     sources.dataFolder = source / "vk_data";
     std::vector<PreparedArchive> prepared;
@@ -309,23 +355,33 @@ int runBuild(Args args) {
                 return fail("both " + child.string() + " and " +
                             (source / archive->second.fileName).string() + " would make " +
                             archive->second.fileName);
-            if (!prepareArchive(child, archive->second, prepared.emplace_back(), sources)) return kFailure;
+            if (!prepareArchive(child, archive->second, prepared.emplace_back(), sources, findings))
+                return kFailure;
             continue;
         }
+        if (fs::is_directory(child, ec))
+            if (auto unknown = checkUnknownFolder(child, folderNames)) {
+                findings.push_back(std::move(*unknown));
+                continue;
+            }
         copies.push_back(child);
     }
 
-    const auto findings = checkGame(sources);
-    int errors = 0, warnings = 0;
+    for (auto& finding : checkGame(sources))
+        findings.push_back(std::move(finding));
+    // File by file, line by line, as an editor walks them.
+    std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
+        return std::tie(a.file, a.line) < std::tie(b.file, b.line);
+    });
+    std::size_t errors = 0, warnings = 0;
     for (const auto& finding : findings) {
-        note(formatFinding(finding));
+        std::cerr << formatFinding(finding) << '\n';
         (finding.error ? errors : warnings) += 1;
     }
-    if (errors > 0 || (strict && warnings > 0)) {
-        return fail(std::to_string(errors) + " error(s), " + std::to_string(warnings) + " warning(s)" +
-                    (strict && warnings > 0 ? " (--strict: warnings count as errors)" : "") +
-                    "; nothing written");
-    }
+    if (!findings.empty()) std::cerr << findingSummary(findings) << '\n';
+    if (errors > 0 || (strict && warnings > 0))
+        return fail(std::string(strict && errors == 0 ? "--strict: warnings count as errors; " : "") +
+                    "nothing written");
 
     for (const auto& archive : prepared)
         if (!writePrepared(archive, outDir)) return kFailure;

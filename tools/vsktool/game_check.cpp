@@ -1,6 +1,7 @@
 #include "game_check.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -8,11 +9,15 @@
 
 #include "archive/script_loader.h"
 #include "archive/script_source.h"
+#include "block_check.h"
+#include "command_form_check.h"
 #include "core/diagnostics.h"
 #include "core/numbers.h"
 #include "core/random.h"
 #include "core/sjis.h"
+#include "did_you_mean.h"
 #include "extras/roll_definitions.h"
+#include "graphics/pictures.h"
 #include "graphics/scene_args.h"
 #include "script/command_table.h"
 #include "script/inline_tags.h"
@@ -23,14 +28,6 @@
 namespace vsktool {
 
 namespace fs = std::filesystem;
-
-std::string formatFinding(const Finding& f) {
-    std::string out = f.file.string();
-    if (f.line > 0) out += ":" + std::to_string(f.line) + ":" + std::to_string(f.column);
-    out += f.error ? ": error: " : ": warning: ";
-    out += f.message;
-    return out;
-}
 
 namespace {
 
@@ -96,6 +93,7 @@ struct ParsedScript {
     std::string decoded; // CP932 lines, each ended by NUL
     std::vector<std::string_view> lines;
     veskar::LabelIndex labels;
+    std::vector<std::string> labelNames; // UTF-8, for "did you mean"
 };
 
 class Checker {
@@ -105,14 +103,17 @@ public:
     std::vector<Finding> run() {
         parsed_.reserve(sources_.scripts.size()); // the line views point into each script's text
         for (const auto& script : sources_.scripts) {
-            auto decoded = veskar::encodeScriptLines(script.text);
-            if (!decoded) continue; // reported while encoding
+            // Characters CP932 cannot hold were reported while encoding and are left out here.
             auto& parsed = parsed_.emplace_back();
             parsed.source = &script;
-            parsed.decoded = std::move(*decoded);
+            parsed.decoded = veskar::encodeScriptChecked(script.text).lines;
             parsed.lines = splitLines(parsed.decoded);
             parsed.labels.build(
                 {reinterpret_cast<const std::uint8_t*>(parsed.decoded.data()), parsed.decoded.size()});
+            for (const std::string_view line : parsed.lines) {
+                if (line.starts_with(':')) parsed.labelNames.push_back(utf8(trimRight(line.substr(1))));
+                if (line.starts_with("{:")) parsed.labelNames.push_back(utf8(trimRight(line.substr(2))));
+            }
         }
         // A script of vk_data2 wins over one of the same name in vk_data.
         for (auto& parsed : parsed_)
@@ -125,18 +126,23 @@ public:
                 "the game has no script 'main' (main.txt), which it starts with");
         for (auto& parsed : parsed_) {
             current_ = &parsed;
+            checkScriptSize(parsed);
             if (parsed.source->name == "_CONFIG") {
                 checkDefinition(parsed);
                 continue;
             }
             if (checkClosingDefinition(parsed)) continue;
             if (isDefinitionScript(parsed.source->name)) continue;
+            for (const auto& problem : checkBlocks(parsed.decoded, parsed.lines, parsed.labels))
+                add(parsed.source->file, problem.line, columnOf(parsed.lines[problem.line - 1], problem.at),
+                    problem.error, problem.message);
             for (std::size_t i = 0; i < parsed.lines.size(); ++i) {
                 lineNo_ = i + 1;
                 lineText_ = parsed.lines[i];
                 checkLine(lineText_, 0);
             }
         }
+        checkSystemPictures();
         warnUnused();
         return std::move(findings_);
     }
@@ -175,9 +181,12 @@ private:
         case '~':
         case '+':
         case '=':
+            return;
         case '>':
+            noteWindowText();
             return;
         default:
+            noteWindowText();
             checkText(text);
         }
     }
@@ -226,7 +235,7 @@ private:
         if (script.labels.findLabel(label) < 0)
             here(at(text), true,
                  "label '" + utf8(label) + "' does not exist in script '" +
-                     script.source->file.stem().string() + "'");
+                     script.source->file.stem().string() + "'" + didYouMean(utf8(label), script.labelNames));
     }
 
     // `chain` and `call`: a script name, then ":" and a label.
@@ -293,14 +302,18 @@ private:
     void checkCommand(std::string_view text, int depth) {
         const auto index = veskar::matchCommand(text);
         if (!index) {
-            const std::string_view word = text.substr(
-                1, text.find(' ') == std::string_view::npos ? std::string_view::npos : text.find(' ') - 1);
-            here(at(text) + 1, true, "unknown command '" + utf8(word) + "'");
+            here(at(text) + 1, true, unknownCommandMessage(text));
             return;
         }
         const std::string_view keyword =
             trimRight(veskar::kCommandTable[static_cast<std::size_t>(*index)].keyword);
         const std::string_view args = veskar::commandArgs(*index, text);
+        const auto argumentProblems = checkCommandArguments(*index, text);
+        for (const auto& problem : argumentProblems)
+            here(at(text) + problem.at, true, problem.message);
+        if (!argumentProblems.empty()) return;
+        if (keyword == "select") usesSelect(args);
+        if (keyword == "mode" && veskar::readScriptNumber(args) != 0) fullScreenMode_ = true;
         if (keyword == "go") {
             checkLabel(*current_, args, args);
         } else if (keyword == "chain" || keyword == "call") {
@@ -310,6 +323,16 @@ private:
             if (!byName_.contains(veskar::upperAscii(name)))
                 here(at(text), true, "roll definition '" + utf8(name) + "' does not exist");
         } else if (keyword == "if") {
+            if (!args.starts_with('(')) {
+                const std::string_view condition = trimRight(args).substr(0, args.find(' '));
+                std::string_view target = args.substr(condition.size());
+                while (target.starts_with(' '))
+                    target.remove_prefix(1);
+                here(at(args), true,
+                     "the condition of *if must be in parentheses: *if (" + utf8(condition) + ") " +
+                         utf8(trimRight(target)));
+                return;
+            }
             const std::size_t close = args.find(')');
             checkCondition(args.substr(0, close));
             if (close == std::string_view::npos) return;
@@ -327,9 +350,13 @@ private:
             checkAssignment(args);
         } else if (keyword == "gra" || keyword == "grb" || keyword == "bg") {
             const auto picture = veskar::scanPictureArgs(args, keyword != "bg");
-            if (!veskar::isColourName(picture.name))
+            if (!veskar::isColourName(picture.name)) {
                 checkPicture(args.substr(0, picture.name.size()), keyword);
+                if (keyword == "bg") checkBackgroundSize(picture.name, args);
+            }
             if (picture.mode != -1) checkTransition(picture.mode, args);
+        } else if (keyword == "music") {
+            checkMusic(args);
         } else if (keyword == "spr") {
             checkSprites(args);
         } else if (keyword == "ovr") {
@@ -344,6 +371,84 @@ private:
         } else if (keyword == "string") {
             if (args.size() < 2 || !isDigit(args[0]) || args[1] != ' ')
                 here(at(text), true, "string takes a slot 0-9, a blank and the text");
+        }
+    }
+
+    // The engine refuses a script larger than its script buffer; say on which
+    // line the script passes it.
+    void checkScriptSize(const ParsedScript& parsed) {
+        if (parsed.decoded.size() <= veskar::kScriptBufferSize) return;
+        std::size_t line = 0;
+        for (; line < parsed.lines.size(); ++line)
+            if (static_cast<std::size_t>(parsed.lines[line].data() - parsed.decoded.data()) +
+                    parsed.lines[line].size() + 1 >
+                veskar::kScriptBufferSize)
+                break;
+        add(parsed.source->file, line + 1, 1, true,
+            "the script is " + std::to_string(parsed.decoded.size()) + " bytes and passes the engine's " +
+                std::to_string(veskar::kScriptBufferSize) +
+                "-byte script buffer on this line; the engine would not load it: split it with *chain or "
+                "*call");
+    }
+
+    void checkMusic(std::string_view args) {
+        const int n = veskar::readScriptNumber(args);
+        if (n <= 0) return; // 0 stops the music, -N fades it out
+        char name[16];
+        std::snprintf(name, sizeof name, "M%02d", n);
+        if (!sources_.music.contains(name))
+            here(at(args), true,
+                 "*music " + std::to_string(n) + " plays '" + name + "', which vk_bgm does not hold" +
+                     (sources_.music.empty() ? std::string() : " (it holds " + listOf(sources_.music) + ")"));
+    }
+
+    static std::string listOf(const std::set<std::string>& names) {
+        std::string out;
+        for (const auto& name : names)
+            out += (out.empty() ? "" : ", ") + utf8(name);
+        return out;
+    }
+
+    void checkBackgroundSize(std::string_view name, std::string_view args) {
+        const auto size = sources_.pictureSizes.find(veskar::upperAscii(name));
+        if (size == sources_.pictureSizes.end()) return;
+        const auto [w, h] = size->second;
+        if (w == veskar::kScreenWidth && h == veskar::kScreenHeight) return;
+        const bool smaller = w < veskar::kScreenWidth || h < veskar::kScreenHeight;
+        here(at(args), smaller,
+             "background '" + utf8(name) + "' is " + std::to_string(w) + " x " + std::to_string(h) +
+                 ", not 800 x 600: " +
+                 (smaller ? "the rest of the screen stays black" : "only 800 x 600 of it is shown"));
+    }
+
+    // The window and choice pictures the engine loads at start-up and draws
+    // with; a game without them shows no window or choices nobody can see.
+    void noteWindowText() {
+        if (!firstText_) firstText_ = Place{current_->source->file, lineNo_};
+    }
+    void usesSelect(std::string_view) {
+        if (!firstSelect_) firstSelect_ = Place{current_->source->file, lineNo_};
+    }
+    void checkSystemPictures() {
+        const auto need = [&](const std::optional<Place>& place, const char* picture, const char* what,
+                              bool error, const char* without) {
+            if (!place || sources_.pictures.contains(veskar::upperAscii(picture))) return;
+            add(place->file, place->line, 1, error,
+                std::string(what) + " needs picture '" + picture + "', which no picture archive holds; " +
+                    without);
+        };
+        // Text without its window can still be read; choices without their
+        // bars cannot be clicked. A game that shows its text full-screen may
+        // have no window picture.
+        if (!fullScreenMode_)
+            need(firstText_, "sys_tw", "the message window", false, "the text is shown without a window");
+        const char* unclickable = "without it the choices cannot be clicked";
+        need(firstSelect_, "sys_sw", "*select", true, unclickable);
+        need(firstSelect_, "sys_sw2", "*select", true, "without it no choice lights up");
+        if (selectExpand_) {
+            need(firstSelect_, "sys_sww", "*select with SELECT_EXPAND", true, unclickable);
+            need(firstSelect_, "sys_sww2", "*select with SELECT_EXPAND", true,
+                 "without it no choice lights up");
         }
     }
 
@@ -435,7 +540,8 @@ private:
             }
             const std::string_view key = line.substr(0, colon);
             if (!veskar::isGameDefinitionKey(key)) {
-                here(0, true, "unknown key '" + utf8(key) + "'");
+                here(0, true,
+                     "unknown key '" + utf8(key) + "'" + didYouMean(utf8(key), veskar::gameDefinitionKeys()));
                 continue;
             }
             const std::string upperKey = veskar::upperAscii(key);
@@ -476,6 +582,7 @@ private:
 
     void checkWindowLayout(const ParsedScript& parsed, const veskar::GameDefinition& d, std::size_t line) {
         tachiType_ = d.TACHI_TYPE;
+        selectExpand_ = d.SELECT_EXPAND != 0;
         const bool window = d.TXW_SIZE_X > 0 || d.TXW_SIZE_Y > 0 || sources_.pictures.contains("SYS_TW");
         if (!window) return;
         if (const auto size = sources_.pictureSizes.find("SYS_TW"); size != sources_.pictureSizes.end()) {
@@ -522,15 +629,20 @@ private:
             if (named_.contains(picture) || picture.starts_with("SYS_") || picture.starts_with("NP"))
                 continue;
             // The map's own pictures: the `map` command loads them by these names.
-            static constexpr std::string_view kMapPictures[] = {"MAP1",    "MAP2",     "MAP_BALL",
-                                                                "MAP_ARW", "MAP_FLAG", "MAP_NUM"};
-            if (std::find(std::begin(kMapPictures), std::end(kMapPictures), picture) !=
-                std::end(kMapPictures))
+            // The map's, the recollection menu's and the selection tree's own pictures, loaded by these
+            // names.
+            static constexpr std::string_view kOwnPictures[] = {
+                "MAP1",      "MAP2",       "MAP_BALL", "MAP_ARW", "MAP_FLAG", "MAP_NUM", "SS_KAISO",
+                "SS_KAISO2", "SS_KAISO_P", "TREE1A",   "TREE1B",  "TREE2A",   "TREE2B",  "TREELV0",
+                "TREELV1",   "TREELV2",    "TREELV3",  "TREELV4", "TREELV5"};
+            if (std::find(std::begin(kOwnPictures), std::end(kOwnPictures), picture) !=
+                std::end(kOwnPictures))
                 continue;
             // The mask of a sprite kept in two files: the sprite's name with M first.
             if (picture.starts_with("M") &&
-                std::any_of(named_.begin(), named_.end(), [&](const std::string& n) {
-                    return n.size() == picture.size() && n.substr(1) == picture.substr(1);
+                std::any_of(sources_.pictures.begin(), sources_.pictures.end(), [&](const std::string& n) {
+                    return n != picture && n.size() == picture.size() && n.substr(1) == picture.substr(1) &&
+                           (named_.contains(n) || allText.find(n) != std::string::npos);
                 }))
                 continue;
             if (allText.find(picture) != std::string::npos) continue; // named some other way
@@ -565,6 +677,13 @@ private:
     std::set<std::string> rollNames_; // upper-cased
     std::set<std::string> spriteNames_;
     int tachiType_ = 0;
+    struct Place {
+        fs::path file;
+        std::size_t line;
+    };
+    std::optional<Place> firstText_, firstSelect_;
+    bool fullScreenMode_ = false;
+    bool selectExpand_ = false;
 };
 
 } // namespace

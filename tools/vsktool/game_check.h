@@ -10,18 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "finding.h"
+
 namespace vsktool {
-
-struct Finding {
-    std::filesystem::path file;
-    std::size_t line = 0;   // from 1; 0 when the finding is about the whole file
-    std::size_t column = 0; // from 1, in characters
-    bool error = true;      // false: a warning
-    std::string message;    // English, UTF-8
-};
-
-// "FILE:LINE:COLUMN: error: MESSAGE" (or "FILE: warning: MESSAGE").
-std::string formatFinding(const Finding& finding);
 
 // What the build found in the source tree.
 struct GameSources {
@@ -34,6 +25,7 @@ struct GameSources {
     std::vector<Script> scripts;      // vk_data's first, then vk_data2's (which win)
     // Entry names, CP932, upper-cased.
     std::set<std::string> pictures, sounds, animations;
+    std::set<std::string> music;                               // vk_bgm's entries
     std::map<std::string, std::filesystem::path> pictureFiles; // by entry name
     // Width and height of the pictures converted from PNG or BMP, by entry name.
     std::map<std::string, std::pair<int, int>> pictureSizes;
