@@ -50,6 +50,10 @@ public:
     void StopSkip();
     // Which menu items and tool-strip buttons may be used now.
     void UpdateCommandAvailability();
+    // Leaving the music room offers saving and loading again although S000
+    // keeps the 2 the room set, until S000 or S028 changes or a game is
+    // loaded (false withdraws the offer).
+    void offerSaveAndLoad(bool offered);
     // A right click in play, Tab, or the right-click setting.
     void RightClickAction();
 
@@ -82,6 +86,7 @@ private:
     bool inWheel_ = false;
     CommandAvailability allowed_;
     bool pushed_ = false; // the host has been told what the tool strip allows
+    bool saveLoadOffered_ = false;
 };
 
 } // namespace veskar
