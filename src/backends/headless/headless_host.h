@@ -80,6 +80,8 @@ private:
     void deliverInput(const InputEvent& event);
     void tryClose();
     void takeDueScreenshots();
+    // The screenshots due before `moment` (strictly), of the window as it stands.
+    void takeScreenshotsBefore(std::uint32_t moment);
 
     HeadlessOptions options_;
     VirtualClock clock_;
