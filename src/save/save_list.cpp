@@ -94,7 +94,7 @@ bool SaveList::act(const std::string& comment) {
     acting_ = true;
     const int slot = slotOfRow(selected_);
     if (saveMode()) {
-        if (saves_.saveGame(slot, true)) saves_.writeComment(slot, comment);
+        saves_.saveGame(slot, true, comment);
     } else {
         saves_.loadGame(slot, true);
     }
