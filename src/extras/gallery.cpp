@@ -99,7 +99,7 @@ bool Gallery::OpenGallery(std::string_view name) {
     PlayingTrack_ = 0;
     LastTrack_ = 0;
     engine_.vars.S(reg::kSaveLoadRestriction) = 2;
-    engine_.input.UpdateCommandAvailability();
+    engine_.input.offerSaveAndLoad(false);
     readHeader(*script);
     readPages(script->view);
     if (ViewType_ != view_type::kMusicRoom) engine_.music.PlayMusicNumber(ViewMusic_);

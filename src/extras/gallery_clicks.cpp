@@ -24,10 +24,13 @@ void Gallery::leaveView(bool musicRoom) {
     engine_.music.PlayMusicNumber(0);
     freeViewPictures();
     run.ScreenMode = screen_mode::kPlay;
-    if (!musicRoom) {
-        run.ReplayOrigin = replay_origin::kPlay;
-        engine_.vars.S(reg::kSaveLoadRestriction) = 1;
+    if (musicRoom) {
+        // The music room keeps S000 at 2 and still offers saving and loading.
+        engine_.input.offerSaveAndLoad(true);
+        return;
     }
+    run.ReplayOrigin = replay_origin::kPlay;
+    engine_.vars.S(reg::kSaveLoadRestriction) = 1;
     engine_.input.UpdateCommandAvailability();
 }
 

@@ -220,11 +220,14 @@ void Animations::play(std::string_view argument, bool doubled) {
         if (step.sleep > 0) clock.sleep(static_cast<std::uint32_t>(step.sleep));
         pos += std::min(step.advance, n - pos);
         lag = step.lag;
+        // A click or a close request cuts it short only where the script allows
+        // it; one that may not be cut plays on (the close was refused) unless
+        // the window really closes.
         if (run.EffectInterrupt != 0 && skip != 0) {
-            if (run.EffectInterrupt == 1) engine_.vars.S(reg::kAnimationCut) = 1;
+            engine_.vars.S(reg::kAnimationCut) = 1;
             break;
         }
-        if (run.closeRequested()) break;
+        if (run.QuitRequested) break;
     }
 
     if (!doubled && !failed_) {

@@ -106,7 +106,7 @@ bool SaveList::act(const std::string& comment) {
         return false;
     acting_ = true;
     if (saveMode()) {
-        if (saves_.saveGame(slot, true)) saves_.writeComment(slot, comment);
+        saves_.saveGame(slot, true, comment);
     } else {
         saves_.loadGame(slot, true);
     }

@@ -29,6 +29,14 @@ std::tm localNow() {
 
 bool soundSlot(int slot) { return slot >= 1 && slot <= 20; }
 
+// The comment, cut to 30 bytes, into a slot file's 32 comment bytes.
+void putComment(std::vector<std::uint8_t>& file, std::string_view text) {
+    if (file.size() < slot::kCommentAt + slot::kCommentSize) return;
+    const std::string kept = cutText(text, slot::kCommentSize - 2);
+    std::fill_n(file.begin() + slot::kCommentAt, slot::kCommentSize, std::uint8_t{0});
+    std::copy(kept.begin(), kept.end(), file.begin() + slot::kCommentAt);
+}
+
 // "save07.dat.tmp1234", "save0.dat.tmp1234", "kaiso.dat.tmp1234".
 void removeStaleTemporaries(const fs::path& dir) {
     std::error_code ec;
@@ -43,7 +51,7 @@ void removeStaleTemporaries(const fs::path& dir) {
 
 } // namespace
 
-Saves::Saves(Engine& engine) : list(*this), now(localNow), engine_(engine) {
+Saves::Saves(Engine& engine) : list(*this), now(localNow), writeFile(writeFileAtomically), engine_(engine) {
     // The list asks on the game screen's band before a save could be lost.
     list.ask = [this](std::string_view question) {
         return engine_.settings.AskFirst == 0 || engine_.screens.askAndWait(question);
@@ -90,7 +98,7 @@ void Saves::tellPlayer(const std::string& sjisMessage) {
     engine_.host.messageBox(sjisMessage, sjisText("確認"), MessageIcon::Warning, MessageButtons::Ok);
 }
 
-bool Saves::saveGame(int slot, bool quiet) {
+bool Saves::saveGame(int slot, bool quiet, std::string_view comment) {
     if (slot < 1 || slot > kQuickSaveSlot) return false;
     if (!folderChosen_) openSaveFolder();
     auto& run = engine_.run;
@@ -101,8 +109,11 @@ bool Saves::saveGame(int slot, bool quiet) {
 
     std::string title = engine_.interp.stringSlot(kTitleSlot);
     if (run.ScreenMode == screen_mode::kMap) title += "(Map)";
-    const std::vector<std::uint8_t> bytes = writeSlotFile(engine_, slotHeaderText(now(), title));
-    const auto written = writeFileAtomically(slotPath(slot), bytes);
+    std::vector<std::uint8_t> bytes = writeSlotFile(engine_, slotHeaderText(now(), title));
+    // The comment is part of the one write: a save cut off never leaves the
+    // new game without its comment.
+    putComment(bytes, comment);
+    const auto written = writeFile(slotPath(slot), bytes);
     if (!written) {
         engine_.diagnostics.report("the game could not be saved: " + written.error());
         tellPlayer(sjisText("セーブできませんでした。"));
@@ -141,8 +152,7 @@ bool Saves::loadGame(int slot, bool quiet) {
     auto& vars = engine_.vars;
     // The loaded game replaces a replay and the recollection menu.
     engine_.recollection.reset();
-    engine_.sound.StopVoice();
-    engine_.sound.StopLoopSound();
+    engine_.sound.stopAllSounds();
     run.WindowShown = false;
     engine_.input.StopSkipAndAuto(true);
     run.ChoiceMode = 0;
@@ -204,19 +214,15 @@ bool Saves::loadGame(int slot, bool quiet) {
     return true;
 }
 
-void Saves::quickSave() {
-    if (saveGame(kQuickSaveSlot, false)) writeComment(kQuickSaveSlot, "Quick Save");
-}
+void Saves::quickSave() { saveGame(kQuickSaveSlot, false, "Quick Save"); }
 
 bool Saves::writeComment(int slot, std::string_view text) {
     if (!folderChosen_) openSaveFolder();
     const fs::path path = slotPath(slot);
     auto bytes = readWholeFile(path);
     if (!bytes || bytes->size() != slot::kFileSize) return false;
-    const std::string kept = cutText(text, slot::kCommentSize - 2);
-    std::fill_n(bytes->begin() + slot::kCommentAt, slot::kCommentSize, std::uint8_t{0});
-    std::copy(kept.begin(), kept.end(), bytes->begin() + slot::kCommentAt);
-    const auto written = writeFileAtomically(path, *bytes);
+    putComment(*bytes, text);
+    const auto written = writeFile(path, *bytes);
     if (!written) {
         engine_.diagnostics.report("the comment could not be written: " + written.error());
         return false;
@@ -257,7 +263,7 @@ void Saves::saveGlobals(bool atStartup) {
     auto& counter = engine_.scene.spriteChanges;
     if (atStartup) counter = spriteCounterOf(file);
 
-    if (const auto written = writeFileAtomically(path, buildGlobalData(vars, counter)); !written)
+    if (const auto written = writeFile(path, buildGlobalData(vars, counter)); !written)
         engine_.diagnostics.report("the global data could not be saved: " + written.error());
 
     if (engine_.settingsSection) {
@@ -276,7 +282,7 @@ void Saves::writeRecollectionSlots() {
     // The record slots, once start-up has read them back.
     static_assert(kRecordSlotsFileSize == global::kKaisoSize);
     if (const auto kaiso = engine_.recollection.slotFileBytes())
-        if (const auto written = writeFileAtomically(folder_.dataDir / "kaiso.dat", *kaiso); !written)
+        if (const auto written = writeFile(folder_.dataDir / "kaiso.dat", *kaiso); !written)
             engine_.diagnostics.report("the recollection slots could not be saved: " + written.error());
 }
 

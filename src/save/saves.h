@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,7 +37,8 @@ public:
     // Writes slot `slot` (1-99). Unless `quiet`, the save sound (slots 1-20)
     // and the notice "セーブしました". False, after telling the player, when
     // the file could not be written.
-    bool saveGame(int slot, bool quiet);
+    // `comment` (cut to 30 bytes) goes into the same single write.
+    bool saveGame(int slot, bool quiet, std::string_view comment = {});
     // Restores slot `slot` and resumes the game there. A missing file does
     // nothing; a file that fails its checks is refused with a message and the
     // running game is left as it was. False in both cases.
@@ -61,6 +63,11 @@ public:
 
     // The local time written into headers (tests pin it).
     std::function<std::tm()> now;
+    // Every file the saves write goes through here: whole or not at all
+    // (tests watch the writes).
+    std::function<std::expected<void, std::string>(const std::filesystem::path&,
+                                                   std::span<const std::uint8_t>)>
+        writeFile;
 
 private:
     std::filesystem::path globalDataPath() const { return folder_.dataDir / "save0.dat"; }

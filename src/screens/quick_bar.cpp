@@ -64,6 +64,12 @@ void blendSheetRow(const Picture& sheet, long long sheetRow, const std::uint8_t*
     MaskBlendRow(under, row, row + 3 * kButtonWidth, kButtonGroups, out);
 }
 
+// What the column and the gauge stand on: the scene, or in the full-screen
+// text mode the darkened screen under the text.
+const Picture& barGround(Engine& engine) {
+    return engine.layout.fullScreenText() ? engine.window.DarkenedScreen : engine.pictures.sceneBuffer;
+}
+
 } // namespace
 
 int quickKindOfKey(int n) {
@@ -72,7 +78,7 @@ int quickKindOfKey(int n) {
 }
 
 void QuickBar::saveBackgrounds() {
-    const Picture& scene = engine_.pictures.sceneBuffer;
+    const Picture& scene = barGround(engine_);
     const Picture& autobar = engine_.pictures.sys_autobar;
     gaugeBackground_.resize(autobar.width() / 2, autobar.height());
     gaugeBackground_.copyFrom(scene, kGaugeAt.x, kGaugeAt.y, gaugeBackground_.width(),
@@ -82,6 +88,12 @@ void QuickBar::saveBackgrounds() {
     windowButtonBackground_.resize(kButtonWidth, kButtonHeight);
     windowButtonBackground_.copyFrom(engine_.window.ComposedWindow, kWindowButtonAt.x, kWindowButtonAt.y,
                                      kButtonWidth, kButtonHeight, 0, 0);
+}
+
+Rect QuickBar::area() const {
+    const int right = std::max(kColumnAt.x + kButtonWidth, kGaugeAt.x + gaugeBackground_.width());
+    const int bottom = std::max(kColumnAt.y + kColumnHeight, kGaugeAt.y + gaugeBackground_.height());
+    return {kColumnAt.x, kGaugeAt.y, right - kColumnAt.x, bottom - kGaugeAt.y};
 }
 
 void QuickBar::drawGauge() {
@@ -102,7 +114,7 @@ void QuickBar::drawGauge() {
         vars.S(reg::kQuickAutoLit) = 2;
     } else {
         gaugeWork_.resize(gaugeBackground_.width(), gaugeBackground_.height());
-        gaugeWork_.copyFrom(pictures.sceneBuffer, kGaugeAt.x, kGaugeAt.y, gaugeWork_.width(),
+        gaugeWork_.copyFrom(barGround(engine_), kGaugeAt.x, kGaugeAt.y, gaugeWork_.width(),
                             gaugeWork_.height(), 0, 0);
         if (vars.S(reg::kQuickAutoLit) == 2) vars.S(reg::kQuickAutoLit) = 0;
     }
@@ -146,9 +158,10 @@ void QuickBar::DrawQuickBar(int mode) {
     drawWindowButton();
 
     // A game without the bar's sheets has no bar: the scene pieces it would
-    // stand on are not put back over the window either.
+    // stand on are not put back over the window either. The full-screen text
+    // mode hides the window, and with it the window's button.
     const bool column = !pictures.sys_qbtn.empty();
-    const bool windowButton = !pictures.sys_qbtn2.empty();
+    const bool windowButton = !pictures.sys_qbtn2.empty() && !engine_.layout.fullScreenText();
     const auto& d = engine_.definition;
     const int buttonX = static_cast<int>(std::clamp<long long>(
         static_cast<long long>(d.TXW_OFS_X) + kWindowButtonAt.x, -kScreenWidth, 2 * kScreenWidth));

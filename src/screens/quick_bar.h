@@ -40,6 +40,8 @@ public:
     // The message window was composed over a new scene: the pieces of the
     // scene and of the window the bar stands on are taken again.
     void saveBackgrounds();
+    // The column and the gauge beside it on the screen.
+    Rect area() const;
     // 0: into nextScreen only (a whole screen is being built); 1: into
     // nextScreen and onto the display; 2: only the window's button, into the
     // composed window.

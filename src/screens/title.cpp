@@ -27,6 +27,8 @@ void Screens::returnToTitle() {
     if (run.ChoiceMode == choice_mode::kWindow) engine_.choices.restoreChoiceScreen();
     engine_.choices.clear();
     engine_.window.CloseMessageWindow();
+    // The title's text starts in white, not in the last speaker's colour.
+    engine_.glyphs.resetTextColour();
 
     auto& st = engine_.interp.state();
     st.callDepth = 0;

@@ -288,7 +288,14 @@ void Choices::enterChosenBody() {
     engine_.run.ChoiceMode = choice_mode::kNone;
 }
 
-void Choices::restoreChoiceScreen() { engine_.screen.show(savedScreen_); }
+// The screen without the bars, also in nextScreen: whatever shows the screen
+// again later (the window shown again, the text log closing, the title's
+// window) must not bring the bars back.
+void Choices::restoreChoiceScreen() {
+    if (savedScreen_.empty()) return;
+    engine_.pictures.nextScreen = savedScreen_;
+    engine_.screen.show(savedScreen_);
+}
 
 void Choices::choiceTick() {
     if (st_.autoChoice == 0) return;

@@ -4,8 +4,9 @@
 
 namespace veskar {
 
-CommandAvailability computeCommandAvailability(bool commandsLocked, int saveLoadRestriction,
-                                               int savingAllowed, bool bgAnimActive, bool replayRunning) {
+CommandAvailability computeCommandAvailability(const CommandAvailability& before, bool commandsLocked,
+                                               int saveLoadRestriction, int savingAllowed, bool bgAnimActive,
+                                               bool replayRunning) {
     CommandAvailability a;
     if (commandsLocked) {
         a.strip = {false, false, false, false, false};
@@ -30,7 +31,15 @@ CommandAvailability computeCommandAvailability(bool commandsLocked, int saveLoad
         loading(false);
         break;
     default:
-        break; // other values leave the commands as they are
+        // Other values leave the save and load commands as they stood.
+        a.strip.save = before.strip.save;
+        a.menuQuickSave = before.menuQuickSave;
+        a.menuSave = before.menuSave;
+        a.strip.load = before.strip.load;
+        a.saveEdit = before.saveEdit;
+        a.menuQuickLoad = before.menuQuickLoad;
+        a.menuLoad = before.menuLoad;
+        break;
     }
     if (savingAllowed == 0) saving(false);
     if (replayRunning) {

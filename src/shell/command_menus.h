@@ -44,11 +44,13 @@ struct CommandAvailability {
     bool operator==(const CommandAvailability&) const = default;
 };
 
-// `saveLoadRestriction` is S000 (0 all, 1 loading only, 2 or 3 neither),
+// `saveLoadRestriction` is S000 (0 all, 1 loading only, 2 or 3 neither; any
+// other value leaves the save and load commands as they stood `before`),
 // `savingAllowed` S028; a replayed scene (`replayRunning`) can be neither
 // saved nor left for a saved game.
-CommandAvailability computeCommandAvailability(bool commandsLocked, int saveLoadRestriction,
-                                               int savingAllowed, bool bgAnimActive, bool replayRunning);
+CommandAvailability computeCommandAvailability(const CommandAvailability& before, bool commandsLocked,
+                                               int saveLoadRestriction, int savingAllowed, bool bgAnimActive,
+                                               bool replayRunning);
 
 // UTF-8 caption of a menu item.
 std::string_view contextItemCaption(ContextItem item);

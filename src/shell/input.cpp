@@ -21,7 +21,8 @@ constexpr int kClickGuardPasses = 5;
 
 Input::Input(Engine& engine)
     : engine_(engine), own_(std::make_unique<EngineActivities>(engine)), activities_(own_.get()) {
-    engine_.vars.menuRegistersChanged = [this] { UpdateCommandAvailability(); };
+    // A script that sets S000 or S028 decides again what may be saved and loaded.
+    engine_.vars.menuRegistersChanged = [this] { offerSaveAndLoad(false); };
 }
 
 Input::~Input() = default;

@@ -52,6 +52,10 @@ public:
     void UpdateCommandAvailability();
     // What the menus and the tool strip allow, as last worked out.
     const CommandAvailability& allowed() const { return allowed_; }
+    // Leaving the music room offers saving and loading again although S000
+    // keeps the 2 the room set, until S000 or S028 changes or a game is
+    // loaded (false withdraws the offer).
+    void offerSaveAndLoad(bool offered);
     // A right click in play, Tab, or the right-click setting.
     void RightClickAction();
 
@@ -84,6 +88,7 @@ private:
     bool inWheel_ = false;
     CommandAvailability allowed_;
     bool pushed_ = false; // the host has been told what the tool strip allows
+    bool saveLoadOffered_ = false;
 };
 
 } // namespace veskar

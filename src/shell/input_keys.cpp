@@ -118,11 +118,12 @@ void Input::keyUp(int key) {
     if (run.BacklogOpen) return;
     key = swapShiftAndCtrl(key);
     if (key != keys::Control) return;
+    // Skip mode ends first, so that the bar redrawn shows its button out.
+    run.SkipActive = false;
     if (run.ScreenMode == screen_mode::kPlay) {
         engine_.vars.S(reg::kQuickSkipLit) = 0;
         if (!run.Busy) activities_->DrawQuickBar(1);
     }
-    run.SkipActive = false;
 }
 
 bool Input::canOpenSaveOrLoad(bool save) const {
@@ -142,16 +143,19 @@ void Input::keyPress(int c) {
         engine_.config.toggleFullScreen();
         return;
     }
-    if (run.ConfirmKind != 0 || activities_->simpleScreenShown()) return;
+    if (run.ConfirmKind != 0) return;
     if (run.BacklogOpen) {
         if (c == keys::Backspace) activities_->CloseTextLog();
         return;
     }
+    // A left click wherever the click would go, the simple settings screen too.
     if (c == keys::Return || isLetter(c, 'Z')) {
         mouseDown(MouseButton::Left, pointer_);
         mouseUp(MouseButton::Left, pointer_);
         return;
     }
+    // The simple settings screen takes no other key.
+    if (activities_->simpleScreenShown()) return;
     if (isLetter(c, 'V')) {
         engine_.sound.replayLastVoice();
         return;

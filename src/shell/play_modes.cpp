@@ -103,15 +103,22 @@ void Input::RightClickAction() {
 }
 
 void Input::UpdateCommandAvailability() {
+    int restriction = engine_.vars.S(reg::kSaveLoadRestriction);
+    if (saveLoadOffered_ && restriction == 2) restriction = 0;
     CommandAvailability now = computeCommandAvailability(
-        engine_.run.CommandsLocked, engine_.vars.S(reg::kSaveLoadRestriction),
-        engine_.vars.S(reg::kSavingAllowed), activities_->bgAnimActive(), activities_->replayRunning());
+        allowed_, engine_.run.CommandsLocked, restriction, engine_.vars.S(reg::kSavingAllowed),
+        activities_->bgAnimActive(), activities_->replayRunning());
     // Nothing to load quickly before the first quick save.
     if (!activities_->quickSaveExists()) now.menuQuickLoad = false;
     if (now == allowed_ && pushed_) return;
     allowed_ = now;
     pushed_ = true;
     engine_.host.setToolStrip(allowed_.strip);
+}
+
+void Input::offerSaveAndLoad(bool offered) {
+    saveLoadOffered_ = offered;
+    UpdateCommandAvailability();
 }
 
 } // namespace veskar

@@ -138,6 +138,12 @@ void Sound::StopLoopSound() {
     if (SoundAvailable) audio_.release(kLoopSlot);
 }
 
+void Sound::stopAllSounds() {
+    if (!SoundAvailable) return;
+    for (const int slot : {kVoiceSlot, kEffectSlot, kLoopSlot, kAnimationSlot})
+        audio_.release(slot);
+}
+
 bool Sound::IsVoicePlaying() {
     if (!SoundAvailable) return false;
     return audio_.isPlaying(kVoiceSlot) || audio_.isPlaying(kEffectSlot);

@@ -62,6 +62,9 @@ public:
     // voices, the page wait keeps them, or the click follows another closely.
     void stopVoiceForClick();
     void StopLoopSound();
+    // The voice, the effects, the looping effect and an animation's sound;
+    // the music has its own stop.
+    void stopAllSounds();
     bool IsVoicePlaying();
     void ApplyVolumes();
     void MuteSound();

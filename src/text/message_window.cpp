@@ -82,6 +82,7 @@ void MessageWindow::ComposeMessageWindow() {
         resizeIfNeeded(DarkenedScreen, kScreenWidth, kScreenHeight);
         // Even TXBG_A2 = 0 darkens by 255/256.
         ScaleScreen(scene, DarkenedScreen, 255 - engine_.settings.TXBG_A2);
+        engine_.quickBar.saveBackgrounds();
         return;
     }
 

@@ -196,11 +196,15 @@ void TextLayout::newPageWindow() {
     auto& run = engine_.run;
     const auto& d = engine_.definition;
     if (run.WindowShown) {
-        // Only the window's area changes: the clean window over the text.
+        // Only the window's area changes: the clean window over the text. A
+        // window that reaches under the quick-button bar would cover it, so the
+        // bar is put back over it.
         const Picture& clean = window.ComposedWindow;
         pictures.nextScreen.copyFrom(clean, 0, 0, clean.width(), clean.height(), d.TXW_OFS_X, d.TXW_OFS_Y);
+        engine_.quickBar.DrawQuickBar(0);
         engine_.screen.showArea(pictures.nextScreen,
                                 {d.TXW_OFS_X, d.TXW_OFS_Y, clean.width(), clean.height()});
+        engine_.screen.showArea(pictures.nextScreen, engine_.quickBar.area());
     } else {
         // Opened at once, without the fade of `win_open`.
         run.WindowShown = true;

@@ -224,9 +224,16 @@ TEST(GalleryViewer, ModeButtonsSwitchViewsAndTheMusicRoomPlaysAndStops) {
     EXPECT_EQ(g.PlayingTrack(), 0);
     click(e, {750, 570}); // play again: the last track
     EXPECT_EQ(g.PlayingTrack(), 2);
-    click(e, {550, 570}); // leave: saving stays off
+    e.vars.S(reg::kSavingAllowed) = 1;
+    click(e, {550, 570}); // leave: S000 stays 2, and yet saving and loading are offered again
     EXPECT_EQ(e.run.ScreenMode, screen_mode::kPlay);
     EXPECT_EQ(e.vars.S(reg::kSaveLoadRestriction), 2);
+    for (int tick = 0; tick < 2; ++tick) {
+        SCOPED_TRACE(tick == 0 ? "at once" : "after a timer tick");
+        EXPECT_TRUE(rig.host().toolStrip().load);
+        EXPECT_TRUE(rig.host().toolStrip().save);
+        e.Timer1Timer();
+    }
 
     EXPECT_FALSE(g.OpenGallery("VIEW_7"));
     EXPECT_EQ(e.run.ScreenMode, screen_mode::kPlay);

@@ -258,22 +258,44 @@ TEST(Animation, FramesAreDroppedToKeepTimeAndCaughtUp) {
     EXPECT_EQ(host.at(t0 + 600), decodedColour(kRed));
 }
 
-TEST(Animation, AClickCutsItShortOnlyWhenTheScriptAllows) {
+// A click, or closing the window (refused while the animation plays), cuts
+// an animation short only when its skip field allows it, and then says so in
+// S036; an animation that may not be cut plays to its end either way.
+TEST(Animation, AClickOrACloseCutsItShortOnlyWhenTheScriptAllows) {
+    struct Case {
+        const char* what;
+        const char* argument;
+        bool close; // the window's close button instead of a click
+        std::uint32_t duration;
+        int cut;
+    } cases[] = {
+        {"a click, skip 0", "MOVE,0,0,0", false, 1000, 0},
+        {"a click, skip given by an expression", "move,0,0,V000+1", false, 200, 1},
+        {"a close, skip 0", "MOVE,0,0,0", true, 1000, 0},
+        {"a close, skip 1", "MOVE,0,0,1", true, 200, 1},
+    };
     std::vector<AnimationFrameData> frames(20, frame(K::Full, solid(16, 16, kRed)));
-    AnimationRig a(writeAnimationEntry(50, 16, 16, frames, {}));
-    auto& e = a.engine();
-    e.vars.S(reg::kAnimationCut) = 0;
-    a.rig.host.clickAt = a.rig.now() + 120;
-    std::uint32_t t0 = a.rig.now();
-    e.animations.PlayAnimation("MOVE,0,0,0");
-    EXPECT_EQ(a.rig.now(), t0 + 1000);
-    EXPECT_EQ(e.vars.S(reg::kAnimationCut), 0);
-
-    a.rig.host.clickAt = a.rig.now() + 120;
-    t0 = a.rig.now();
-    e.animations.PlayAnimation("move,0,0,V000+1");
-    EXPECT_EQ(a.rig.now(), t0 + 200); // the click is seen after the frame at 150
-    EXPECT_EQ(e.vars.S(reg::kAnimationCut), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AnimationRig a(writeAnimationEntry(50, 16, 16, frames, {}));
+        auto& e = a.engine();
+        e.vars.S(reg::kAnimationCut) = 0;
+        const std::uint32_t t0 = a.rig.now();
+        bool closed = false;
+        if (c.close) {
+            a.rig.host.onMessages = [&] {
+                if (closed || a.rig.now() < t0 + 120) return;
+                closed = true;
+                EXPECT_FALSE(e.FormCloseQuery()) << "no closing in the middle of it";
+            };
+        } else {
+            a.rig.host.clickAt = t0 + 120;
+        }
+        e.animations.PlayAnimation(c.argument);
+        EXPECT_EQ(a.rig.now(), t0 + c.duration); // a cut is seen after the frame at 150
+        EXPECT_EQ(e.vars.S(reg::kAnimationCut), c.cut);
+        EXPECT_FALSE(e.run.QuitRequested);
+    }
 }
 
 TEST(Animation, TheDoubledFormFillsFromAHalfSizeFrame) {

@@ -9,6 +9,9 @@
 
 #include "backends/headless/png_writer.h"
 #include "platform/font_source.h"
+#include "graphics/animation_entry.h"
+#include "graphics/jpeg_decoder.h"
+#include "graphics/jpeg_encoder.h"
 #include "support/fixture_game.h"
 #include "support/headless_rig.h"
 
@@ -311,6 +314,41 @@ TEST(HeadlessRun, FullScreenFromTheKeysIsRecorded) {
     EXPECT_EQ(rig.host.screenModes(), (std::vector<int>{1, 0, 1, 0}));
     EXPECT_EQ(rig.engine.settings.SMode, 1);
     EXPECT_EQ(rig.engine.layout.pageChars, 6) << "\"a page\" still waits for its click";
+}
+
+// A screenshot shows the window as it stands at its moment, also when that
+// moment falls inside a wait of a blocking loop: half-way through an
+// animation frame of a second, that frame, not the next one.
+TEST(HeadlessRun, AScreenshotInsideABlockingWaitShowsTheWindowOfThatMoment) {
+    const Colour colours[] = {makeColour(220, 20, 20), makeColour(20, 20, 220), makeColour(20, 220, 20)};
+    std::vector<AnimationFrameData> frames;
+    for (const Colour c : colours) {
+        Picture p(64, 64);
+        p.fill(c);
+        frames.push_back({AnimationFrameKind::Full, 0, 0, EncodeJpeg(p)});
+    }
+    test::FixtureGame game;
+    game.addEntry("vk_gra.vsk", "A01", std::string_view("unused"));
+    game.addEntry("vk_anim.vsk", "LAMP", writeAnimationEntry(1000, 64, 64, frames, {}));
+    game.addScript("main", "*anim LAMP,0,0,0\n*sleep 100000\n");
+    const auto dir = game.write();
+    HeadlessOptions options;
+    options.until = 4000;
+    options.screenshots = {{500, dir / "a.png"}, {1500, dir / "b.png"}, {3500, dir / "c.png"}};
+    test::HeadlessRig rig(dir, std::move(options));
+    ASSERT_EQ(rig.host.run(), 0);
+    const auto shown = [&](const char* name) -> Colour {
+        const auto png = readPng(dir / name);
+        return png ? png->pixel(8, 8) : 0;
+    };
+    const auto decoded = [](Colour c) {
+        Picture p(16, 16);
+        p.fill(c);
+        return DecodeJpeg(EncodeJpeg(p))->pixel(8, 8);
+    };
+    EXPECT_EQ(shown("a.png"), decoded(colours[0]));
+    EXPECT_EQ(shown("b.png"), decoded(colours[1]));
+    EXPECT_EQ(shown("c.png"), decoded(colours[2]));
 }
 
 TEST(PngWriter, RoundTripsAPicture) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "core/files.h"
 #include "save/global_data.h"
@@ -151,6 +153,21 @@ TEST(SaveFolder, AGameFolderThatCannotBeWrittenSendsSavesToTheUserDataFolder) {
     const auto writable = chooseSaveFolder(game.path(), "demo", home.path());
     EXPECT_FALSE(writable.fallback);
     EXPECT_EQ(writable.slotDir, game.path() / "save");
+
+    // The check leaves nothing behind, and clears away what a check that was
+    // killed halfway left: a probe named after a process that is gone.
+    const pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const fs::path stale = game.path() / "save" / (".veskar-probe" + std::to_string(gone));
+    std::ofstream(stale) << "";
+    const fs::path keep = game.path() / "save" / "notes.txt";
+    std::ofstream(keep) << "mine";
+    chooseSaveFolder(game.path(), "demo", home.path());
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(game.path() / "save"))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"notes.txt"});
 
     // "save" taken by a plain file: nothing can be written there (even by root).
     test::TempDir blocked;

@@ -121,6 +121,23 @@ TEST(Saves, TheLoopingEffectPlaysAgainUnlessItsCategoryIsSwitchedOff) {
     }
 }
 
+// Every sound of the game left behind stops: the effect, the animation's
+// sound, and the L key's own sound when the slot loaded plays none of its own.
+TEST(Saves, LoadingStopsEverySound) {
+    ScriptRig rig;
+    rig.entry("vk_se0.vsk", "SE_LONG", test::wadyOf(3 * 22050));
+    auto& engine = test::startSavesGame(rig);
+    rig.stepUntilClickWait();
+    ASSERT_TRUE(engine.saves.saveGame(25, true));
+    engine.sound.PlaySoundByName("SE_LONG");
+    engine.sound.PlayAnimationSound(test::wadyOf(3 * 22050));
+    ASSERT_TRUE(rig.audio().isPlaying(kEffectSlot));
+    ASSERT_TRUE(rig.audio().isPlaying(kAnimationSlot));
+    ASSERT_TRUE(engine.saves.loadGame(25, true));
+    EXPECT_FALSE(rig.audio().isPlaying(kEffectSlot));
+    EXPECT_FALSE(rig.audio().isPlaying(kAnimationSlot));
+}
+
 TEST(Saves, AChoiceOnScreenResumesAtTheLineThatShowsIt) {
     ScriptRig rig;
     auto& engine = test::startSavesGame(rig);
@@ -149,8 +166,19 @@ TEST(Saves, QuickSaveWritesSlot99WithItsCommentAndTheNotice) {
     ScriptRig rig;
     auto& engine = test::startSavesGame(rig);
     rig.stepUntilClickWait();
+    // The slot file is written once, whole, its comment in it: no moment
+    // exists at which the new game stands in the slot without its comment.
+    std::vector<std::pair<fs::path, std::string>> writes;
+    engine.saves.writeFile = [&](const fs::path& path, std::span<const std::uint8_t> bytes) {
+        writes.emplace_back(path, std::string(reinterpret_cast<const char*>(bytes.data() + 96)));
+        return writeFileAtomically(path, bytes);
+    };
     const std::uint32_t before = rig.host().clock().tickCount();
     engine.saves.quickSave();
+    std::vector<std::string> slotWrites;
+    for (const auto& [path, comment] : writes)
+        if (path == engine.saves.slotPath(99)) slotWrites.push_back(comment);
+    EXPECT_EQ(slotWrites, std::vector<std::string>{"Quick Save"});
     EXPECT_GT(rig.host().clock().tickCount(), before + 500) << "the notice was shown";
     const auto bytes = readWholeFile(engine.saves.slotPath(99));
     ASSERT_TRUE(bytes);
@@ -215,7 +243,13 @@ TEST(SaveList, SaveCommentLoadAndDelete) {
 
     list.open(1);
     list.select(2);
+    int slotWrites = 0;
+    engine.saves.writeFile = [&](const fs::path& path, std::span<const std::uint8_t> bytes) {
+        if (path == engine.saves.slotPath(3)) ++slotWrites;
+        return writeFileAtomically(path, bytes);
+    };
     EXPECT_TRUE(list.act("first"));
+    EXPECT_EQ(slotWrites, 1) << "the game and its comment in one write";
     list.open(1);
     EXPECT_EQ(list.rows()[2].date, "2026/12/10 09:00:00");
     EXPECT_EQ(list.rows()[2].title, " Chapter 1");

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/keys.h"
 #include "script/registers.h"
 #include "support/look_back_game.h"
 
@@ -21,7 +22,10 @@ constexpr Point kNowhere{300, 200};
 
 // A game at the end of its third page, the bar on screen.
 struct BarGame {
-    BarGame() { g.throughWaits(3); }
+    explicit BarGame(int windowWidth = test::kLookBackWindowW, int extraPages = 0)
+        : g(extraPages, nullptr, windowWidth) {
+        g.throughWaits(3);
+    }
     Engine& e() { return g.engine(); }
     QuickBar& bar() { return g.engine().quickBar; }
     int state(int kind) { return e().vars.S(reg::kQuickButtons + kind - 1); }
@@ -229,6 +233,62 @@ TEST(QuickBar, TheGaugeShowsSeventeenSegmentsLessTheLevel) {
     t.bar().DrawQuickBar(1);
     EXPECT_FALSE(lit(140)) << "auto mode off: no gauge";
     EXPECT_EQ(t.e().vars.S(reg::kQuickAutoLit), 0);
+}
+
+// The column and the gauge as the display shows them.
+Picture barArea(const Picture& screen) {
+    Picture area(800 - 722, 600 - 420);
+    area.copyFrom(screen, 722, 420, area.width(), area.height(), 0, 0);
+    return area;
+}
+
+// A page turn redraws only the window; the bar beside it stays, also where
+// a wide window reaches under it.
+TEST(QuickBar, TheColumnAndTheGaugeStayThroughPageTurns) {
+    for (const int width : {test::kLookBackWindowW, 760}) {
+        SCOPED_TRACE(width);
+        BarGame t(width, 1); // the next page stands in the same scene
+        t.e().vars.S(reg::kAutoLevel) = 5;
+        t.bar().DrawQuickBar(1);
+        const Picture before = barArea(t.g.display());
+        t.g.click();
+        t.g.toWait();
+        EXPECT_TRUE(barArea(t.g.display()) == before);
+    }
+}
+
+TEST(QuickBar, ReleasingCtrlPutsTheSkipButtonOut) {
+    BarGame t;
+    const Picture& screen = t.g.display();
+    const Point at{722 + 20, 421 + 90 + 4}; // the skip button, above its marks
+    const Colour plain = screen.pixel(at.x, at.y);
+    t.e().keyDown(keys::Control);
+    EXPECT_TRUE(t.e().run.SkipActive);
+    EXPECT_EQ(t.state(kQuickSkip), 2);
+    EXPECT_NE(screen.pixel(at.x, at.y), plain) << "lit while skipping";
+    t.e().keyUp(keys::Control);
+    EXPECT_FALSE(t.e().run.SkipActive);
+    EXPECT_EQ(t.state(kQuickSkip), 0);
+    EXPECT_EQ(screen.pixel(at.x, at.y), plain);
+}
+
+// In the full-screen text mode the whole screen is darkened under the text;
+// the bar stands on that, and the hidden window's own button is not drawn.
+TEST(QuickBar, InTheFullScreenTextModeTheBarStandsOnTheDarkenedScreen) {
+    BarGame t;
+    t.e().window.SetTextMode(1);
+    t.g.click();
+    t.g.toWait();
+    ASSERT_EQ(t.e().vars.S(reg::kFullScreenText), 1);
+    const Picture& screen = t.g.display();
+    const Picture& dark = t.e().window.DarkenedScreen;
+    const auto darkened = [&](Point p) { return screen.pixel(p.x, p.y) == dark.pixel(p.x, p.y); };
+    EXPECT_TRUE(darkened({770 + 12, 420 + 60})) << "where the gauge stands when auto mode is on";
+    EXPECT_TRUE(darkened({722, 421})) << "the column's masked corner";
+    EXPECT_TRUE(darkened(kWindowButton)) << "no window button without the window";
+    t.e().vars.S(reg::kQuickWindowLit) = 1;
+    t.bar().DrawQuickBar(1);
+    EXPECT_TRUE(darkened(kWindowButton));
 }
 
 } // namespace

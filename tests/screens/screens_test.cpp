@@ -5,6 +5,7 @@
 
 #include "save/saves_rig.h"
 #include "screens/screens.h"
+#include "script/registers.h"
 
 namespace veskar {
 namespace {
@@ -97,6 +98,7 @@ TEST(Title, YesToTheTitleResetsThePlayAndStartsSTITLE) {
     ASSERT_EQ(engine.interp.state().callDepth, 1);
     engine.music.PlayMusicNumber(3);
     engine.run.ChoiceMode = 1;
+    engine.vars.S(reg::kTextColour) = static_cast<int>(makeColour(255, 128, 0)); // the last speaker's
     engine.screens.askConfirm(confirm_kind::kTitle);
     engine.screens.confirmMouseMove(kOverYes);
     engine.screens.confirmMouseDown(MouseButton::Left, kOverYes);
@@ -110,6 +112,7 @@ TEST(Title, YesToTheTitleResetsThePlayAndStartsSTITLE) {
     EXPECT_EQ(engine.run.ChoiceMode, 0);
     EXPECT_EQ(engine.run.ConfirmKind, 0);
     EXPECT_EQ(engine.vars.S(3), 0) << "no music asked for";
+    EXPECT_EQ(engine.vars.S(reg::kTextColour), 0xFFFFFF) << "the title's text in white";
     r.rig.stepUntilClickWait();
     EXPECT_NE(r.rig.trace().find("title screen"), std::string::npos);
 }

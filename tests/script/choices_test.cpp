@@ -219,6 +219,27 @@ TEST(Select, ReturningToTheTitleTakesTheBarsOffTheScreen) {
     EXPECT_EQ(game.e().run.ChoiceMode, 0);
     EXPECT_EQ(game.e().choices.state().hoverIndex, 0);
     EXPECT_NE(window.pixel(400, 245), bar) << "the screen without the bars";
+    EXPECT_NE(game.e().pictures.nextScreen.pixel(400, 245), bar)
+        << "and the screen the title's window opens over";
+}
+
+// The screen a choice leaves behind is the one without its bars, for
+// everything that shows the screen again afterwards: hiding and showing the
+// window, the text log closing.
+TEST(Select, TheBarsDoNotComeBackAfterTheChoice) {
+    ChoiceGame game(kThreeChoices);
+    game.runUntilChoice();
+    const Picture& window = game.rig.host().windowPicture();
+    const Colour bar = window.pixel(400, 245);
+    game.click(400, 290);
+    ASSERT_EQ(game.e().run.ChoiceMode, 0);
+    EXPECT_NE(window.pixel(400, 245), bar);
+    EXPECT_NE(game.e().pictures.nextScreen.pixel(400, 245), bar);
+    game.e().keyPress('w');
+    game.e().keyPress('w');
+    EXPECT_NE(window.pixel(400, 245), bar) << "W, then W again";
+    game.e().PBPaint();
+    EXPECT_NE(window.pixel(400, 245), bar) << "a repaint";
 }
 
 TEST(Select, StopsSkipAndAutoModeWhenThePlayerAsksForIt) {

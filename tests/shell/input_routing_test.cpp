@@ -378,6 +378,30 @@ TEST(InputRouting, KeysAndTheWheel) {
          press('z'),
          {"QuickBarClick 0,0", "QuickBarRelease"},
          [](Engine& e) { EXPECT_EQ(e.run.ClickWaitKind, 0); }},
+        {"Return on the simple settings screen clicks it",
+         [](Engine& e, RecordingActivities& f) {
+             e.mouseMove({30, 40});
+             f.simpleScreen = true;
+         },
+         press(keys::Return),
+         {"SimpleScreenMouseDown left 30,40", "SimpleScreenMouseUp 30,40"}},
+        {"so does Z",
+         [](Engine&, RecordingActivities& f) { f.simpleScreen = true; },
+         press('Z'),
+         {"SimpleScreenMouseDown left 0,0", "SimpleScreenMouseUp 0,0"}},
+        {"Space and W do nothing on the simple settings screen",
+         [](Engine&, RecordingActivities& f) { f.simpleScreen = true; },
+         [](Engine& e) {
+             e.keyPress(keys::Space);
+             e.keyPress('w');
+             e.keyDown(keys::Control);
+         },
+         {},
+         [](Engine& e) {
+             EXPECT_EQ(S(e, reg::kAutoLevel), 0);
+             EXPECT_EQ(e.run.ScreenMode, screen_mode::kPlay);
+             EXPECT_FALSE(e.run.SkipActive);
+         }},
         {"with S000 = 1, L opens the load list",
          [](Engine& e, auto&) { S(e, reg::kSaveLoadRestriction) = 1; },
          press('l'),
@@ -624,7 +648,7 @@ TEST(CommandAvailability, FollowsTheLockTheRestrictionsBackgroundAnimationsAndRe
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const CommandAvailability a =
-            computeCommandAvailability(c.locked, c.s000, c.s028, c.bgAnim, c.replay);
+            computeCommandAvailability({}, c.locked, c.s000, c.s028, c.bgAnim, c.replay);
         EXPECT_EQ(a.strip.save, c.save);
         EXPECT_EQ(a.menuSave, c.save);
         EXPECT_EQ(a.strip.load, c.load);
@@ -646,6 +670,18 @@ TEST(CommandAvailability, ScriptChangesReachTheToolStrip) {
     rig.engine.vars.runAssignment("S000=2");
     EXPECT_FALSE(rig.host.toolStrip().save);
     EXPECT_FALSE(rig.host.toolStrip().load);
+
+    // A value beyond 0 to 3 leaves the save and load commands as they were.
+    for (const char* value : {"S000=7", "S000=-1"}) {
+        SCOPED_TRACE(value);
+        rig.engine.vars.runAssignment(value);
+        EXPECT_FALSE(rig.host.toolStrip().save);
+        EXPECT_FALSE(rig.host.toolStrip().load);
+    }
+    rig.engine.vars.runAssignment("S000=1");
+    rig.engine.vars.runAssignment("S000=4");
+    EXPECT_FALSE(rig.host.toolStrip().save);
+    EXPECT_TRUE(rig.host.toolStrip().load);
 }
 
 } // namespace

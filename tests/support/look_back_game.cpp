@@ -91,11 +91,11 @@ Picture girl(bool mask) {
 }
 
 // The window: a navy panel, its mask below it.
-Picture windowPicture() {
-    Picture p(kLookBackWindowW, 2 * kLookBackWindowH);
+Picture windowPicture(int width) {
+    Picture p(width, 2 * kLookBackWindowH);
     for (int y = 0; y < kLookBackWindowH; ++y)
-        for (int x = 0; x < kLookBackWindowW; ++x) {
-            const bool border = x < 3 || y < 3 || x >= kLookBackWindowW - 3 || y >= kLookBackWindowH - 3;
+        for (int x = 0; x < width; ++x) {
+            const bool border = x < 3 || y < 3 || x >= width - 3 || y >= kLookBackWindowH - 3;
             p.setPixel(x, y, border ? makeColour(150, 180, 230) : makeColour(10, 30, 70));
             p.setPixel(x, kLookBackWindowH + y, grey(border ? 230 : 160));
         }
@@ -209,13 +209,16 @@ std::string lookBackScript(int extraPages) {
     return s + "*bg S004\nおしまい。\n\\\n";
 }
 
-LookBackGame::LookBackGame(int extraPages, FontSource* fonts) {
-    game.addScript("_config", kConfig).addScript("main", lookBackScript(extraPages));
+LookBackGame::LookBackGame(int extraPages, FontSource* fonts, int windowWidth) {
+    std::string config = kConfig;
+    const std::string width = "TXW_SIZE_X:" + std::to_string(kLookBackWindowW);
+    config.replace(config.find(width), width.size(), "TXW_SIZE_X:" + std::to_string(windowWidth));
+    game.addScript("_config", config).addScript("main", lookBackScript(extraPages));
     game.addEntry("vk_gra.vsk", "bg_sea", packed(sea()));
     game.addEntry("vk_gra.vsk", "c_girl", packed(girl(false)));
     game.addEntry("vk_gra.vsk", "m_girl", packed(girl(true)));
-    game.addEntry("vk_gra.vsk", "sys_tw", packed(windowPicture()));
-    game.addEntry("vk_gra.vsk", "sys_tw1", packed(Picture(kLookBackWindowW, kLookBackWindowH)));
+    game.addEntry("vk_gra.vsk", "sys_tw", packed(windowPicture(windowWidth)));
+    game.addEntry("vk_gra.vsk", "sys_tw1", packed(Picture(windowWidth, kLookBackWindowH)));
     game.addEntry("vk_gra.vsk", "sys_qbtn", packed(columnSheet()));
     game.addEntry("vk_gra.vsk", "sys_qbtn2", packed(windowButtonSheet()));
     game.addEntry("vk_gra.vsk", "sys_autobar", packed(autobar()));

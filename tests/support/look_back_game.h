@@ -27,7 +27,9 @@ std::string lookBackScript(int extraPages);
 
 class LookBackGame {
 public:
-    explicit LookBackGame(int extraPages = 0, FontSource* fonts = nullptr);
+    // `windowWidth`: a window wide enough reaches under the quick-button column.
+    explicit LookBackGame(int extraPages = 0, FontSource* fonts = nullptr,
+                          int windowWidth = kLookBackWindowW);
 
     Engine& engine() { return rig->engine; }
     HeadlessRig& headless() { return *rig; }

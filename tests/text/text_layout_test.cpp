@@ -427,7 +427,12 @@ TEST_F(LayoutOnScreen, NewPageInTheWindowPutsTheCleanWindowBack) {
         for (int x = 0; x < 800; x += 5) {
             const bool inWindow = x >= 20 && x < 780 && y >= 430 && y < 590;
             ASSERT_EQ(next.pixel(x, y), inWindow ? makeColour(1, 2, 3) : kBackground) << x << "," << y;
-            ASSERT_EQ(host.windowPicture().pixel(x, y), inWindow ? makeColour(1, 2, 3) : kDisplay);
+            // Beside the window only the quick-button bar's area is shown again.
+            const Rect bar = engine.quickBar.area();
+            const bool inBar = x >= bar.x && x < bar.x + bar.width && y >= bar.y && y < bar.y + bar.height;
+            ASSERT_EQ(host.windowPicture().pixel(x, y), inWindow ? makeColour(1, 2, 3)
+                                                        : inBar  ? kBackground
+                                                                 : kDisplay);
         }
     EXPECT_EQ(engine.interp.state().nameplateText, "");
     EXPECT_EQ(engine.vars.S(37), 0xFFFFFF);

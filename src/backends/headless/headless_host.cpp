@@ -34,6 +34,8 @@ HeadlessHost::HeadlessHost(HeadlessOptions options)
     : options_(std::move(options)), saveList_(options_.input.dialogs, std::cerr) {
     std::stable_sort(options_.screenshots.begin(), options_.screenshots.end(),
                      [](const Screenshot& a, const Screenshot& b) { return a.time < b.time; });
+    // A blocking loop that sleeps leaves the window as it stands until it wakes.
+    clock_.beforeSleep = [this](std::uint32_t until) { takeScreenshotsBefore(until); };
 }
 
 int HeadlessHost::run() {
@@ -130,9 +132,11 @@ void HeadlessHost::deliverDue() {
 
 void HeadlessHost::processMessages() { deliverDue(); }
 
-void HeadlessHost::takeDueScreenshots() {
+void HeadlessHost::takeDueScreenshots() { takeScreenshotsBefore(clock_.tickCount() + 1); }
+
+void HeadlessHost::takeScreenshotsBefore(std::uint32_t moment) {
     auto& shots = options_.screenshots;
-    while (!shots.empty() && due(shots.front().time, clock_.tickCount())) {
+    while (!shots.empty() && due(shots.front().time, moment - 1)) {
         auto written = writePng(window_, shots.front().path);
         if (!written) {
             std::cerr << "veskar: " << written.error() << '\n';

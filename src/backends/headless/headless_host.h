@@ -99,6 +99,8 @@ private:
     // screen when told to, or says where the game waits and returns true
     // when the run must stop.
     bool answerInputWait();
+    // The screenshots due before `moment` (strictly), of the window as it stands.
+    void takeScreenshotsBefore(std::uint32_t moment);
 
     HeadlessOptions options_;
     VirtualClock clock_;
