@@ -19,6 +19,7 @@
 #include "backends/headless/virtual_audio_device.h"
 #include "backends/openal/openal_audio_device.h"
 #include "core/files.h"
+#include "core/version.h"
 #include "platform/font_source.h"
 #include "shell/engine.h"
 #include "shell/exit_codes.h"
@@ -37,6 +38,7 @@ constexpr const char* kUsage = R"(Usage:
                                     run the game without a display, in virtual
                                     time, deterministic for a given seed
   veskar --help
+  veskar --version                  print the version and exit
 
 GAME_DIR is the folder holding the game's archives (vk_data.vsk, vk_gra.vsk ...);
 without it, the folder of the veskar executable.
@@ -125,6 +127,9 @@ int main(int argc, char** argv) {
         };
         if (a == "--help" || a == "-h") {
             std::cout << kUsage;
+            return 0;
+        } else if (a == "--version") {
+            std::cout << versionLine("veskar") << '\n';
             return 0;
         } else if (a == "--headless") {
             headless = true;
