@@ -37,7 +37,7 @@ constexpr const char* kUsage = R"(Usage:
   veskar --headless GAME_DIR [options]
                                     run the game without a display, in virtual
                                     time, deterministic for a given seed
-  veskar --help
+  veskar --help                     print this help and exit
   veskar --version                  print the version and exit
 
 GAME_DIR is the folder holding the game's archives (vk_data.vsk, vk_gra.vsk ...);

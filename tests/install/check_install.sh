@@ -55,9 +55,10 @@ if ! XDG_DATA_HOME="$dest/data" "$usr/bin/veskar" --headless "$usr/share/veskar/
 fi
 
 # The manual pages: groff reads them without a warning, and every word of
-# each --help text stands in the rendered page, in order and contiguous.
-words() { tr -s '[:space:]' '\n' | sed -e '/^Usage:$/d' -e 's/:$//' | tr '\n' ' '; }
-render() { groff -man -Tutf8 -P-cbou -rLL=200n -ww "$1" 2>"$dest/groff.err"; }
+# each --help text stands in the rendered page, in order and contiguous (the
+# page's own section headings, at the left margin, and "Usage:" aside).
+words() { tr -s '[:space:]' '\n' | sed -e '/^Usage:$/d' -e '/^$/d' -e 's/:$//' | paste -sd ' '; }
+render() { groff -man -Tutf8 -P-cbou -rLL=200n -ww "$1" 2>"$dest/groff.err" | grep -v '^[^ ]'; }
 check_page() { # PAGE HELP_COMMAND...
     local page="$1"
     shift
