@@ -19,6 +19,7 @@
 #include "backends/headless/virtual_audio_device.h"
 #include "backends/openal/openal_audio_device.h"
 #include "core/files.h"
+#include "core/version.h"
 #include "platform/font_source.h"
 #include "shell/engine.h"
 #include "shell/exit_codes.h"
@@ -36,7 +37,8 @@ constexpr const char* kUsage = R"(Usage:
   veskar --headless GAME_DIR [options]
                                     run the game without a display, in virtual
                                     time, deterministic for a given seed
-  veskar --help
+  veskar --help                     print this help and exit
+  veskar --version                  print the version and exit
 
 GAME_DIR is the folder holding the game's archives (vk_data.vsk, vk_gra.vsk ...);
 without it, a window lists the games played before and picks a folder.
@@ -154,6 +156,9 @@ int main(int argc, char** argv) {
         };
         if (a == "--help" || a == "-h") {
             std::cout << kUsage;
+            return 0;
+        } else if (a == "--version") {
+            std::cout << versionLine("veskar") << '\n';
             return 0;
         } else if (a == "--headless") {
             headless = true;

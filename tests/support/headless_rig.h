@@ -13,25 +13,6 @@
 
 namespace veskar::test {
 
-struct HeadlessRig {
-    explicit HeadlessRig(std::filesystem::path gameDir = {}, HeadlessOptions options = {},
-                         std::uint32_t seed = 1, FontSource* fonts = nullptr)
-        : dialogs(options.input.configAnswers, options.input.nameAnswers, &dialogLog),
-          host(std::move(options)), store(std::nullopt), audio(host.clock()),
-          engine(Platform{host, host.clock(), store, audio, fonts, nullptr, nullptr, &dialogs},
-                 EngineOptions{std::move(gameDir), seed}) {
-        host.attach(engine);
-    }
-
-    // What the dialogs showed and did.
-    std::ostringstream dialogLog;
-    HeadlessDialogs dialogs;
-    HeadlessHost host;
-    IniSettingsStore store;
-    VirtualAudioDevice audio;
-    Engine engine;
-};
-
 // A fresh empty folder under the system's temp folder, removed at destruction.
 class TempDir {
 public:
@@ -43,6 +24,28 @@ public:
 
 private:
     std::filesystem::path path_;
+};
+
+struct HeadlessRig {
+    explicit HeadlessRig(std::filesystem::path gameDir = {}, HeadlessOptions options = {},
+                         std::uint32_t seed = 1, FontSource* fonts = nullptr)
+        : dialogs(options.input.configAnswers, options.input.nameAnswers, &dialogLog),
+          host(std::move(options)), store(std::nullopt), audio(host.clock()),
+          engine(Platform{host, host.clock(), store, audio, fonts, nullptr, nullptr, &dialogs},
+                 EngineOptions{gameDir.empty() ? ownFolder.path() : std::move(gameDir), seed}) {
+        host.attach(engine);
+    }
+
+    // The game folder when the test names none: what the engine writes there
+    // (save0.dat, save/) stays out of the working directory.
+    TempDir ownFolder;
+    // What the dialogs showed and did.
+    std::ostringstream dialogLog;
+    HeadlessDialogs dialogs;
+    HeadlessHost host;
+    IniSettingsStore store;
+    VirtualAudioDevice audio;
+    Engine engine;
 };
 
 } // namespace veskar::test

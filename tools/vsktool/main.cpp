@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "core/version.h"
 #include "tool_support.h"
 
 namespace vsktool {
@@ -30,6 +31,7 @@ constexpr Command kCommands[] = {
 void printOverview(std::ostream& out) {
     out << "Usage: vsktool COMMAND [ARGUMENTS...]\n"
            "       vsktool COMMAND --help\n"
+           "       vsktool --version\n"
            "\n"
            "Builds and inspects the archives of a Veskar game.\n"
            "\n"
@@ -54,6 +56,10 @@ int main(int argc, char** argv) {
     }
     if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         printOverview(std::cout);
+        return kOk;
+    }
+    if (args[0] == "--version") {
+        std::cout << veskar::versionLine("vsktool") << '\n';
         return kOk;
     }
     for (const auto& command : kCommands)

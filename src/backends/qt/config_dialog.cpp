@@ -19,6 +19,7 @@
 
 #include "backends/qt/dialog_placement.h"
 #include "core/sjis.h"
+#include "core/version.h"
 #include "shell/config_controls.h"
 
 namespace veskar {
@@ -41,7 +42,9 @@ TForm11::TForm11(ConfigDialogController& controller, QWidget* parent)
     tabs->addTab(buildTab(static_cast<int>(ConfigTab::Sound)), text(config_text::kSoundTab));
     tabs->addTab(buildTab(static_cast<int>(ConfigTab::Text)), text(config_text::kTextTab));
     tabs->addTab(buildTab(static_cast<int>(ConfigTab::Answers)), text(config_text::kAnswersTab));
-    auto* notice = new QPlainTextEdit(text(config_text::kVorbisNotice));
+    // The program and its version above the notices.
+    auto* notice = new QPlainTextEdit(QString::fromStdString(versionLine("Veskar")) + "\n\n" +
+                                      text(config_text::kVorbisNotice));
     notice->setReadOnly(true);
     tabs->addTab(notice, text(config_text::kNoticeTab));
 
