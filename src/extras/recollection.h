@@ -55,6 +55,13 @@ public:
     // Whether "シーンスキップ" is offered: a replay runs with a scene after this one.
     bool sceneSkipShown() const { return sceneSkipShown_; }
     bool menuOpen() const { return !ss_kaiso.empty(); }
+    // What the keys can point at: the category tabs, the list selector, the
+    // scenes shown, the slots, the slot's playlist and the buttons.
+    std::vector<Rect> keyTargets() const;
+    // The leave button, where Escape leaves the menu.
+    static Rect leaveTarget();
+    // A scene or playlist entry lies at `p`: Return plays it, as a double click would.
+    bool sceneAt(Point p) const { return menuOpen() && DragSource == 0 && itemAt(p) != 0; }
 
     // --- What a saved game holds --------------------------------------------------
     struct State {
