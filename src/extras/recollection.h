@@ -60,8 +60,10 @@ public:
     std::vector<Rect> keyTargets() const;
     // The leave button, where Escape leaves the menu.
     static Rect leaveTarget();
-    // A scene or playlist entry lies at `p`: Return plays it, as a double click would.
-    bool sceneAt(Point p) const { return menuOpen() && DragSource == 0 && itemAt(p) != 0; }
+    // A scene or playlist entry is lit under the pointer at `p`: Return plays
+    // it, as a double click would. (After a replay nothing is lit until the
+    // pointer moves, and Return is one click.)
+    bool sceneLitAt(Point p) const;
 
     // --- What a saved game holds --------------------------------------------------
     struct State {

@@ -246,6 +246,11 @@ std::vector<Rect> Recollection::keyTargets() const {
 
 Rect Recollection::leaveTarget() { return kButtons[kLeave]; }
 
+bool Recollection::sceneLitAt(Point p) const {
+    if (!menuOpen() || DragSource != 0 || MenuHover == 0 || itemAt(p) == 0) return false;
+    return (inList(p) ? cellAt(p) : hitTest(p)) == MenuHover;
+}
+
 void Recollection::RecollectionMouseMove(Point p) {
     if (!menuOpen()) return;
     if (DragSource != 0) {

@@ -73,7 +73,7 @@ public:
     // keys::Escape, where the control that leaves the screen lies; nothing
     // when there is nowhere to go.
     virtual std::optional<Point> extrasKeyTarget(int key, Point pointer) = 0;
-    // A scene of the recollection menu lies at `p`: Return plays it.
+    // A scene of the recollection menu is lit under the pointer at `p`: Return plays it.
     virtual bool recollectionSceneAt(Point p) = 0;
 
     // A scene replayed from the gallery or the recollection menu.

@@ -88,7 +88,7 @@ std::optional<Point> EngineActivities::extrasKeyTarget(int key, Point pointer) {
 }
 
 bool EngineActivities::recollectionSceneAt(Point p) {
-    return engine_.run.ScreenMode == screen_mode::kRecollection && engine_.recollection.sceneAt(p);
+    return engine_.run.ScreenMode == screen_mode::kRecollection && engine_.recollection.sceneLitAt(p);
 }
 
 void EngineActivities::galleryMouseDown(MouseButton b, Point) { engine_.gallery.GalleryMouseDown(b); }
