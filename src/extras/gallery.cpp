@@ -317,6 +317,40 @@ int Gallery::GalleryHitTest(int x, int y) const {
     return code;
 }
 
+std::vector<Rect> Gallery::keyTargets() const {
+    std::vector<Rect> targets;
+    if (Viewing_ || engine_.run.ScreenMode != screen_mode::kGallery) return targets;
+    // A rectangle counts when its middle answers with its own code: an entry
+    // or button hidden under another cannot be pointed at by the mouse either.
+    auto add = [&](const ViewRect& r, int code) {
+        if (unset(r) || r.x2 <= r.x1 || r.y2 <= r.y1) return;
+        const Rect rect = toRect(r);
+        const Point middle{rect.x + rect.width / 2, rect.y + rect.height / 2};
+        if (GalleryHitTest(middle.x, middle.y) == code) targets.push_back(rect);
+    };
+    for (int k = 1; k <= kViewEntries; ++k)
+        if (entry(CurrentPage_, k).state > 1 && EntryX_[static_cast<std::size_t>(k)] != kViewNoPosition)
+            add(entryRect(k), k);
+    // With one page, the page turns lead nowhere.
+    if (PageCount_ != 1) {
+        add(prev_, kPrev);
+        add(next_, kNext);
+    }
+    for (int n = 0; n < kViewPageButtons; ++n)
+        add(pageButtons_[static_cast<std::size_t>(n)].rect, kPageButton + n);
+    for (int i = 0; i < kViewModeButtons; ++i)
+        add(modeButtons_[static_cast<std::size_t>(i)].rect, kModeButton + i);
+    add(exit_, kExit);
+    return targets;
+}
+
+std::optional<Rect> Gallery::leaveTarget() const {
+    if (Viewing_ || unset(exit_)) return std::nullopt;
+    const Rect rect = toRect(exit_);
+    if (GalleryHitTest(rect.x + rect.width / 2, rect.y + rect.height / 2) != kExit) return std::nullopt;
+    return rect;
+}
+
 void Gallery::drawCaption(int c) {
     auto& pictures = engine_.pictures;
     const ViewRect& r = caption_;

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,6 +73,11 @@ public:
 
     // Hit code at a point of the current page (0: nothing).
     int GalleryHitTest(int x, int y) const;
+    // What the keys can point at on the page shown: every entry and button
+    // that answers the pointer there (none while a picture fills the screen).
+    std::vector<Rect> keyTargets() const;
+    // The exit button, where Escape leaves the view; none when the view has none.
+    std::optional<Rect> leaveTarget() const;
 
 private:
     struct Entry {

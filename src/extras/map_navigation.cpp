@@ -315,6 +315,21 @@ void MapNavigation::mapHover(Point p) {
     mapHoverItem_ = item;
 }
 
+std::vector<Rect> MapNavigation::keyTargets() const {
+    std::vector<Rect> targets;
+    if (!loaded_) return targets;
+    for (const ExitSlot& slot : slots_) {
+        if (slot.route == 0) continue;
+        const MapPlace& place = definition_.places[static_cast<std::size_t>(destination(slot))];
+        if (place.x2 > place.x1 && place.y2 > place.y1)
+            targets.push_back({place.x1, place.y1, place.x2 - place.x1, place.y2 - place.y1});
+    }
+    targets.push_back(kReturnArea);
+    return targets;
+}
+
+Rect MapNavigation::leaveTarget() { return kReturnArea; }
+
 void MapNavigation::mapClick() {
     if (!loaded_) return;
     if (mapHoverItem_ == kReturnItem) {

@@ -14,14 +14,15 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "core/picture.h"
 #include "extras/map_definition.h"
+#include "platform/host.h"
 
 namespace veskar {
 
 class Engine;
-struct Point;
 
 namespace map_var {
 constexpr int kGaugeA = 20;          // V020
@@ -59,6 +60,11 @@ public:
     // Travels by exit `n` (1-based, as exitCount counts), or leaves the map by
     // the return area for 0; false when there is no such exit.
     bool takeExit(int n);
+    // What the keys can point at, in the order the arrows take them: the
+    // place each exit of the current place leads to, then the return area.
+    std::vector<Rect> keyTargets() const;
+    // The return area, where Escape leaves the map.
+    static Rect leaveTarget();
 
     // 0 nothing, 1-5 an exit of the current place, 99 the return area.
     int hoverItem() const { return mapHoverItem_; }

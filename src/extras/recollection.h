@@ -55,6 +55,15 @@ public:
     // Whether "シーンスキップ" is offered: a replay runs with a scene after this one.
     bool sceneSkipShown() const { return sceneSkipShown_; }
     bool menuOpen() const { return !ss_kaiso.empty(); }
+    // What the keys can point at: the category tabs, the list selector, the
+    // scenes shown, the slots, the slot's playlist and the buttons.
+    std::vector<Rect> keyTargets() const;
+    // The leave button, where Escape leaves the menu.
+    static Rect leaveTarget();
+    // A scene or playlist entry is lit under the pointer at `p`: Return plays
+    // it, as a double click would. (After a replay nothing is lit until the
+    // pointer moves, and Return is one click.)
+    bool sceneLitAt(Point p) const;
 
     // --- What a saved game holds --------------------------------------------------
     struct State {

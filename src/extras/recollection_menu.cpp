@@ -6,6 +6,7 @@
 #include "extras/recollection.h"
 #include "script/registers.h"
 #include "shell/engine.h"
+#include "shell/key_navigation.h"
 #include "text/plain_text.h"
 
 namespace veskar {
@@ -208,6 +209,46 @@ int Recollection::itemAt(Point p) const {
     if (hit >= kHoverEntry && hit < kHoverEntry + kSlotUsed)
         return slotTable.SlotPlaylists[at(CurrentSlot)][at(hit - kHoverEntry)];
     return 0;
+}
+
+std::vector<Rect> Recollection::keyTargets() const {
+    std::vector<Rect> targets;
+    if (!menuOpen()) return targets;
+    const int categories = std::min(definition.CategoryCount(), kTabs);
+    for (int i = 0; i < categories; ++i)
+        targets.push_back(tabRect(i));
+    auto underTab = [&](Point p) {
+        for (int i = 0; i < categories; ++i)
+            if (inside(tabRect(i), p)) return true;
+        return false;
+    };
+    if (CurrentCategory < definition.CategoryCount()) {
+        const int n = static_cast<int>(definition.CategoryLabels[at(CurrentCategory)].size());
+        for (int s = 0; n >= 2 && s < n; ++s)
+            targets.push_back({kSelectorX, kSelectorY + kSelectorCell * s, kSelectorW, kSelectorCell});
+    }
+    for (int c = 0; c < kCells; ++c) {
+        if (CellItem[at(c)] == 0) continue;
+        const Point text = cellText(c);
+        const Rect cell{text.x, text.y, std::min(kColumnW, kListRight + 1 - text.x), kRowH};
+        // A click there would go to a tab first.
+        if (cell.y + cell.height <= kListBottom + 1 && !underTab(centreOf(cell))) targets.push_back(cell);
+    }
+    for (int s = 0; s < kSlots; ++s)
+        targets.push_back(slotCell(s));
+    const Playlist& list = slotTable.SlotPlaylists[at(CurrentSlot)];
+    for (int n = 0; n < kSlotUsed && list[at(n)] != 0; ++n)
+        targets.push_back({kEntryX, kPanel.y + kEntryPitch * n, kPanelRight + 1 - kEntryX, kEntryPitch});
+    for (int b = 1; b < static_cast<int>(kButtons.size()); ++b)
+        if (kButtons[at(b)].width != 0) targets.push_back(kButtons[at(b)]);
+    return targets;
+}
+
+Rect Recollection::leaveTarget() { return kButtons[kLeave]; }
+
+bool Recollection::sceneLitAt(Point p) const {
+    if (!menuOpen() || DragSource != 0 || MenuHover == 0 || itemAt(p) == 0) return false;
+    return (inList(p) ? cellAt(p) : hitTest(p)) == MenuHover;
 }
 
 void Recollection::RecollectionMouseMove(Point p) {

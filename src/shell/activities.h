@@ -4,6 +4,8 @@
 // owns each one; tests put a recording fake in its place to check where an
 // event goes.
 
+#include <optional>
+
 namespace veskar {
 
 struct Point;
@@ -68,6 +70,13 @@ public:
     virtual void recollectionMouseMove(Point p) = 0;
     virtual void recollectionMouseUp(Point p) = 0;
     virtual void selectionTreeMouseMove(Point p) = 0;
+    // Keys on the map, the gallery and the recollection menu: where an arrow
+    // (keys::Left ... keys::Down) puts the pointer from `pointer`, or, for
+    // keys::Escape, where the control that leaves the screen lies; nothing
+    // when there is nowhere to go.
+    virtual std::optional<Point> extrasKeyTarget(int key, Point pointer) = 0;
+    // A scene of the recollection menu is lit under the pointer at `p`: Return plays it.
+    virtual bool recollectionSceneAt(Point p) = 0;
 
     // A scene replayed from the gallery or the recollection menu.
     virtual bool replayRunning() = 0;

@@ -4,8 +4,10 @@
 
 #include "shell/engine_activities.h"
 
+#include "platform/keys.h"
 #include "script/registers.h"
 #include "shell/engine.h"
+#include "shell/key_navigation.h"
 
 namespace veskar {
 
@@ -55,6 +57,40 @@ void EngineActivities::recollectionMouseDown(MouseButton b, Point p) {
 void EngineActivities::recollectionMouseMove(Point p) { engine_.recollection.RecollectionMouseMove(p); }
 void EngineActivities::recollectionMouseUp(Point p) { engine_.recollection.RecollectionMouseUp(p); }
 void EngineActivities::selectionTreeMouseMove(Point p) { engine_.tree.treeHover(p); }
+
+std::optional<Point> EngineActivities::extrasKeyTarget(int key, Point pointer) {
+    std::vector<Rect> targets;
+    std::optional<Rect> leave;
+    switch (engine_.run.ScreenMode) {
+    case screen_mode::kMap:
+        if (!engine_.map.picturesLoaded()) return std::nullopt;
+        targets = engine_.map.keyTargets();
+        leave = MapNavigation::leaveTarget();
+        break;
+    case screen_mode::kGallery:
+        targets = engine_.gallery.keyTargets();
+        leave = engine_.gallery.leaveTarget();
+        break;
+    case screen_mode::kRecollection:
+        if (!engine_.recollection.menuOpen()) return std::nullopt;
+        targets = engine_.recollection.keyTargets();
+        leave = Recollection::leaveTarget();
+        break;
+    default:
+        return std::nullopt;
+    }
+    if (key == keys::Escape) {
+        if (!leave) return std::nullopt;
+        return centreOf(*leave);
+    }
+    const auto index = targetForArrow(targets, pointer, key);
+    if (!index) return std::nullopt;
+    return centreOf(targets[*index]);
+}
+
+bool EngineActivities::recollectionSceneAt(Point p) {
+    return engine_.run.ScreenMode == screen_mode::kRecollection && engine_.recollection.sceneLitAt(p);
+}
 
 void EngineActivities::galleryMouseDown(MouseButton b, Point) { engine_.gallery.GalleryMouseDown(b); }
 void EngineActivities::galleryMouseMove(Point p) { engine_.gallery.GalleryMouseMove(p); }

@@ -54,6 +54,8 @@ public:
     void recollectionMouseMove(Point p) override;
     void recollectionMouseUp(Point p) override;
     void selectionTreeMouseMove(Point p) override;
+    std::optional<Point> extrasKeyTarget(int key, Point pointer) override;
+    bool recollectionSceneAt(Point p) override;
 
     bool replayRunning() override;
     bool sceneSkipShown() override;

@@ -72,6 +72,13 @@ private:
     void moveChoicePointer(int key);
     // The arrow keys on the selection tree.
     void moveTreePointer(int key);
+    // Keys that stand in for the mouse on the yes/no band and the extras' screens.
+    bool arrowOnScreens(int key);
+    bool keyOnScreens(int character);
+    bool extrasScreenShown() const;
+    // Moves the pointer there as the mouse would.
+    void pointAt(Point target);
+    void clickAt(MouseButton button, Point at);
     void chooseContextItem(ContextItem item);
     void chooseToolItem(ToolItem item);
     void toggleAutoBySpace();

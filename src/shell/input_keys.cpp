@@ -21,6 +21,7 @@ int Input::swapShiftAndCtrl(int key) const {
 }
 
 void Input::keyDown(int key) {
+    if (arrowOnScreens(key)) return;
     auto& run = engine_.run;
     if (run.ConfirmKind != 0 || run.BacklogOpen || run.InEffect || run.Busy) return;
     // The in-game configuration screen takes the mouse only.
@@ -107,10 +108,95 @@ void Input::moveChoicePointer(int key) {
 // The arrows walk the tree's bars: Up and Down along a column, Right into the
 // open sub level, Left back to the bar that opened it.
 void Input::moveTreePointer(int key) {
-    const auto target = engine_.tree.pointerForKey(key, pointer_);
-    if (!target) return;
-    engine_.host.setCursorPosition(*target);
-    mouseMove(*target);
+    if (const auto target = engine_.tree.pointerForKey(key, pointer_)) pointAt(*target);
+}
+
+// The keys move the pointer itself, so that what lies under it lights up and
+// answers exactly as under the mouse.
+void Input::pointAt(Point target) {
+    engine_.host.setCursorPosition(target);
+    mouseMove(target);
+}
+
+void Input::clickAt(MouseButton button, Point at) {
+    mouseDown(button, at);
+    mouseUp(button, at);
+}
+
+bool Input::extrasScreenShown() const {
+    const int mode = engine_.run.ScreenMode;
+    return mode == screen_mode::kMap || mode == screen_mode::kGallery || mode == screen_mode::kRecollection;
+}
+
+// Arrows where the mouse was made for: the yes/no band and the extras'
+// screens. False when the key is left to the rules of play.
+bool Input::arrowOnScreens(int key) {
+    const auto& run = engine_.run;
+    if (key < keys::Left || key > keys::Down) return false;
+    if (run.InEffect || run.Busy || run.BacklogOpen) return false;
+    if (run.ConfirmKind != 0) {
+        // Any arrow goes from one answer to the other.
+        const Point yes{335, 208}, no{420, 208};
+        const bool onYes = pointer_.x >= 300 && pointer_.x < 370 && pointer_.y > 193 && pointer_.y < 224;
+        pointAt(onYes ? no : yes);
+        return true;
+    }
+    if (!extrasScreenShown() || activities_->simpleScreenShown()) return false;
+    if (const auto target = activities_->extrasKeyTarget(key, pointer_)) pointAt(*target);
+    return true;
+}
+
+// Escape backs out of a screen as a right click does; where a right click
+// stays (the map, a gallery page, the recollection menu), it leaves by the
+// screen's own way out. Return takes the answer on the yes/no band, and plays
+// the recollection's scene under the pointer at once. False when the key is
+// left to the rules of play.
+bool Input::keyOnScreens(int c) {
+    const auto& run = engine_.run;
+    const bool escape = c == keys::Escape;
+    const bool go = c == keys::Return || isLetter(c, 'Z');
+    if (!escape && !go) return false;
+    if (run.ConfirmKind != 0) {
+        activities_->confirmMouseDown(escape ? MouseButton::Right : MouseButton::Left, pointer_);
+        return true;
+    }
+    if (activities_->simpleScreenShown() || run.InEffect || run.Busy) return false;
+    if (go) {
+        if (run.BacklogOpen || run.ScreenMode != screen_mode::kRecollection ||
+            !activities_->recollectionSceneAt(pointer_))
+            return false;
+        // A double click plays it.
+        clickAt(MouseButton::Left, pointer_);
+        clickAt(MouseButton::Left, pointer_);
+        return true;
+    }
+    if (run.BacklogOpen) {
+        activities_->CloseTextLog();
+        return true;
+    }
+    if (extrasScreenShown()) {
+        if (const auto leave = activities_->extrasKeyTarget(keys::Escape, pointer_)) {
+            pointAt(*leave);
+            clickAt(MouseButton::Left, *leave);
+        } else {
+            clickAt(MouseButton::Right, pointer_);
+        }
+        return true;
+    }
+    switch (run.ScreenMode) {
+    case screen_mode::kWindowHidden:
+    case screen_mode::kPageRecall:
+    case screen_mode::kStaffRoll:
+        clickAt(MouseButton::Right, pointer_);
+        return true;
+    case screen_mode::kPlay:
+        // On the selection tree, back from a sub level to the bar that opened it.
+        if (run.ChoiceMode != choice_mode::kTree) return false;
+        moveTreePointer(keys::Left);
+        return true;
+    default:
+        return false;
+    }
 }
 
 void Input::keyUp(int key) {
@@ -136,6 +222,7 @@ bool Input::canOpenSaveOrLoad(bool save) const {
 }
 
 void Input::keyPress(int c) {
+    if (keyOnScreens(c)) return;
     auto& run = engine_.run;
     auto& S = engine_.vars;
     // F is the player's full-screen switch in every screen, never a key of the game.

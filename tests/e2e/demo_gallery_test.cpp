@@ -1,5 +1,5 @@
 // The demo's gallery after a whole play: the demo is played to its end in
-// skip mode, then started again; the player goes back to the title, opens
+// skip mode, then started again on its title; the player opens
 // the gallery, looks at a picture and its variant, pans the tall one,
 // switches to the scene list and replays a scene, which comes back to the
 // scene list. Checked by the trace and by frames compared byte for byte with
@@ -35,13 +35,11 @@ std::string readText(const fs::path& path) {
     return text.str();
 }
 
-// Back to the title by the context menu, past its first page, and into the
-// gallery; the first entry and its variant, the right click back to the page,
-// the second page and its tall picture (its bottom, then the pan to its top);
-// the scene list, and the second scene replayed by clicking through its pages.
+// The title (the demo opens on it) and into the gallery; the first entry and its variant, the right click
+// back to the page, the second page and its tall picture (its bottom, then the pan to its top); the scene
+// list, and the second scene replayed by clicking through its pages.
 std::string galleryInput() {
-    std::string text = "500 menu タイトルへ戻る\n600 click right 400 300\n1500 click left 330 210\n"
-                       "3000 click left 400 300\n5000 move 400 218\n5100 click left 400 218\n"
+    std::string text = "5000 move 400 218\n5100 click left 400 218\n"
                        "6000 move 160 185\n6500 click left 160 185\n7000 click left 160 185\n"
                        "7500 click right 160 185\n8000 move 130 60\n8100 click left 130 60\n"
                        "8500 move 160 185\n8600 click left 160 185\n9000 click left 160 185\n"

@@ -46,12 +46,11 @@ void compareWithReference(const fs::path& shot, const std::string& name) {
     }
 }
 
-// Back to the title by the context menu, "回想" (the fifth of the title's
+// The title (the demo opens on it), "回想" (the fifth of the title's
 // bars: its place moves when the title gets more), then a double click on
 // "塔の上" (the list's second scene) and clicks through its pages.
 std::string titleThenReplay() {
-    std::string text = "2900 menu タイトルへ戻る\n3000 click right 400 300\n3500 move 315 206\n"
-                       "3600 click left 315 206\n6000 click left 400 300\n9000 move 400 262\n"
+    std::string text = "9000 move 400 262\n"
                        "9100 click left 400 262\n10000 move 200 175\n10100 click left 200 175\n"
                        "10200 click left 200 175\n";
     for (int t = 11000; t < 20000; t += 500)

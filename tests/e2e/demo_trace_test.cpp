@@ -11,9 +11,12 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "fresh_demo.h"
 #include "support/test_support.h"
+#include "whole_play_input.h"
 
 namespace veskar {
 namespace {
@@ -68,29 +71,23 @@ TEST(DemoGame, EveryRubyComesJustBeforeTheKanjiItReads) {
     EXPECT_GT(rubies, 0);
 }
 
-// The player's way through the demo: a point on the bar or region to take
-// at each of its three choices (the window choice, the harbour map and the
-// full-screen choice). The points lie on nothing at the other choices.
+// The player's way through the demo, by keys alone: at each of its choices
+// (the window choice, the harbour map and the full-screen choice) and on the
+// island map, the keys that put the pointer on the bar, region or place to
+// take, then Return. Both ways start at the title's first bar, "はじめから".
 struct Branch {
     const char* name;
-    std::array<std::pair<int, int>, 3> points;
+    std::vector<std::string> keys;
 };
-constexpr Branch kBranches[] = {
-    {"first", {{{400, 175}, {700, 250}, {600, 340}}}},
-    {"second", {{{400, 222}, {170, 100}, {600, 370}}}},
+const Branch kBranches[] = {
+    {"first", {"Up", "Return"}},
+    {"second", {"Up", "Down", "Return"}},
 };
 
-// Moves to each point in turn and clicks there, every 300 ms: a click that
-// finds no choice under it does nothing in skip mode.
+// The title's first bar, then the branch's keys every 300 ms: keys that find
+// no choice do nothing in skip mode.
 std::string branchInput(const Branch& branch) {
-    std::string text;
-    int i = 0;
-    for (int t = 500; t < 300000; t += 300, ++i) {
-        const auto [x, y] = branch.points[static_cast<std::size_t>(i) % branch.points.size()];
-        const std::string at = std::to_string(x) + " " + std::to_string(y) + "\n";
-        text += std::to_string(t) + " move " + at + std::to_string(t + 20) + " click left " + at;
-    }
-    return text;
+    return test::everyStep(500, 600, {"Up", "Return"}) + test::everyStep(800, 300000, branch.keys);
 }
 
 // Both ways through the choices, in skip mode, against their expected traces.

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 
 #include "graphics/packed_picture.h"
+#include "platform/keys.h"
 #include "script/registers.h"
 #include "script/script_rig.h"
 #include "shell/engine.h"
@@ -201,6 +203,47 @@ TEST(GalleryViewer, PictureGalleryStatesPagesAndButtons) {
     click(e, {550, 570}); // EXIT: the script goes on after its viewer line
     EXPECT_EQ(e.run.ScreenMode, screen_mode::kPlay);
     EXPECT_EQ(e.vars.S(reg::kSaveLoadRestriction), 1);
+    rig.step();
+    EXPECT_EQ(e.vars.V(1), 7);
+}
+
+// The gallery by keys alone: the arrows light every entry and button that
+// answers the pointer, Return acts on it, Escape backs out of a picture and
+// then out of the view.
+TEST(GalleryViewer, ArrowsReachEveryEntryAndButtonReturnActsEscapeBacksOut) {
+    ScriptRig rig;
+    galleryGame(rig, "*bg A02\n*viewer VIEW_1\n!V001=7\n*sleep 100000\n");
+    Engine& e = rig.start();
+    runUntilViewer(rig);
+    ASSERT_EQ(e.run.ScreenMode, screen_mode::kGallery);
+    Gallery& g = e.gallery;
+
+    e.keyDown(keys::Down);
+    EXPECT_EQ(g.HoverCode(), 1) << "from nowhere, the first entry";
+    std::set<int> lit;
+    for (int i = 0; i < 6; ++i) {
+        for (int key : {keys::Right, keys::Down, keys::Left, keys::Up}) {
+            e.keyDown(key);
+            lit.insert(g.HoverCode());
+        }
+        e.keyDown(keys::Right);
+    }
+    // The locked entry 2 and the view's own mode button M1 answer nothing.
+    EXPECT_EQ(lit,
+              (std::set<int>{1, Gallery::kNext, Gallery::kPrev, Gallery::kExit, Gallery::kModeButton + 2}));
+
+    for (int i = 0; i < 8 && g.HoverCode() != 1; ++i)
+        e.keyDown(keys::Up);
+    ASSERT_EQ(g.HoverCode(), 1);
+    e.keyPress(keys::Return);
+    EXPECT_TRUE(g.Viewing());
+    e.keyDown(keys::Right);
+    EXPECT_TRUE(g.Viewing()) << "the arrows do nothing over a picture";
+    e.keyPress(keys::Escape);
+    EXPECT_FALSE(g.Viewing()) << "back to the page, as a right click";
+    EXPECT_EQ(e.run.ScreenMode, screen_mode::kGallery);
+    e.keyPress(keys::Escape);
+    EXPECT_EQ(e.run.ScreenMode, screen_mode::kPlay) << "out of the view by its exit";
     rig.step();
     EXPECT_EQ(e.vars.V(1), 7);
 }

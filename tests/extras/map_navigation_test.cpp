@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "core/files.h"
 #include "graphics/packed_picture.h"
+#include "platform/keys.h"
 #include "script/registers.h"
 #include "script/script_rig.h"
 #include "sound/sound_rig.h"
@@ -129,6 +132,49 @@ TEST(MapNavigation, AConditionalBackwardsExitLeadsToTheRoutesFirstEnd) {
     EXPECT_EQ(engine.run.ScreenMode, screen_mode::kPlay);
     game.rig.step();
     EXPECT_EQ(game.V(100), 1);
+}
+
+// The map by keys alone: the arrows light every exit and the return area as
+// the pointer does, Return travels, Escape leaves by the return area.
+TEST(MapNavigation, ArrowsReachEveryExitReturnTravelsEscapeLeaves) {
+    MapGame game("!V900=1\n!F901=1\n!F010=1\n*map\n!V100=1\n*map\n!V101=1\n");
+    Engine& engine = game.engine();
+    game.stepToMap();
+    ASSERT_EQ(engine.run.ScreenMode, screen_mode::kMap);
+
+    engine.keyDown(keys::Right);
+    EXPECT_EQ(engine.map.hoverItem(), 1) << "from nowhere, the first exit";
+    std::set<int> lit{engine.map.hoverItem()};
+    for (int key : {keys::Right, keys::Right, keys::Down, keys::Left, keys::Up}) {
+        engine.keyDown(key);
+        lit.insert(engine.map.hoverItem());
+    }
+    EXPECT_EQ(lit, (std::set<int>{1, 2, 99}));
+
+    // Where the keys put the pointer, the mouse lights the same.
+    engine.keyDown(keys::Up);
+    const int byKeys = engine.map.hoverItem();
+    const Picture shown = engine.host.windowPicture();
+    const Point at = engine.input.pointerPosition();
+    engine.mouseMove({0, 0});
+    engine.mouseMove(at);
+    EXPECT_EQ(engine.map.hoverItem(), byKeys);
+    EXPECT_TRUE(engine.host.windowPicture() == shown);
+
+    for (int i = 0; i < 8 && engine.map.hoverItem() != 1; ++i)
+        engine.keyDown(keys::Right);
+    ASSERT_EQ(engine.map.hoverItem(), 1);
+    engine.keyPress(keys::Return);
+    EXPECT_EQ(game.V(900), 2) << "Return travels to the lit place";
+    EXPECT_EQ(engine.interp.state().currentScript, "P2");
+
+    game.stepToMap();
+    ASSERT_EQ(engine.run.ScreenMode, screen_mode::kMap);
+    engine.keyPress(keys::Escape);
+    EXPECT_EQ(engine.run.ScreenMode, screen_mode::kPlay);
+    EXPECT_EQ(game.V(22), 0) << "left by the return area";
+    game.rig.step();
+    EXPECT_EQ(game.V(101), 1);
 }
 
 TEST(MapNavigation, ACurrentPlaceOutsideTheTableShowsNoExits) {

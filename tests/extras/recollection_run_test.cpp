@@ -161,6 +161,25 @@ TEST(RecollectionRun, ADoubleClickReplaysOneSceneAndADamagedSlotFileIsKeptAside)
     EXPECT_EQ(fileSize(dir / "kaiso.dat"), 2640u);
 }
 
+// By keys alone: from nowhere the arrows start on the first tab; down the
+// tabs to the first scene, Return plays it (a double click), and once the
+// menu is back Escape leaves it.
+TEST(RecollectionRun, ArrowsReachASceneReturnPlaysItEscapeLeaves) {
+    test::FixtureGame game;
+    addGame(game);
+    const fs::path dir = game.write();
+    const Played run = play(dir,
+                            "500 key down Down\n510 key up Down\n600 key down Down\n610 key up Down\n"
+                            "700 key down Down\n710 key up Down\n800 key down Return\n810 key up Return\n"
+                            "2500 key down Escape\n2510 key up Escape\n",
+                            4000);
+    ASSERT_EQ(run.process.exitCode, 0) << run.process.err;
+    const std::size_t scene = run.trace.find("k_SA:1@0");
+    ASSERT_NE(scene, std::string::npos) << run.trace;
+    EXPECT_EQ(run.trace.find("k_SB:"), std::string::npos);
+    EXPECT_NE(run.trace.find("main:4@", scene), std::string::npos) << "the menu was left:\n" << run.trace;
+}
+
 TEST(RecollectionRun, BadDefinitionLinesAreSaidOnceAndTheRestWorks) {
     test::FixtureGame game;
     addGame(game, ":SETTING\nL1,,L2\n:L1\n*Head\nScene A,SA\nno script\nScene B,SB\n:END\n");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ public:
     bool bgAnim = false;
     bool replay = false;
     bool sceneSkip = false;
+    std::optional<Point> keyTarget;
+    bool sceneUnderPointer = false;
 
     void note(std::string call) { calls.push_back(std::move(call)); }
     bool simpleScreenShown() override { return simpleScreen; }
@@ -76,6 +79,11 @@ public:
     void recollectionMouseMove(Point) override { note("recollectionMouseMove"); }
     void recollectionMouseUp(Point) override { note("recollectionMouseUp"); }
     void selectionTreeMouseMove(Point) override { note("selectionTreeMouseMove"); }
+    std::optional<Point> extrasKeyTarget(int key, Point) override {
+        note("extrasKeyTarget " + std::to_string(key));
+        return keyTarget;
+    }
+    bool recollectionSceneAt(Point) override { return sceneUnderPointer; }
     bool replayRunning() override { return replay; }
     bool sceneSkipShown() override { return sceneSkip; }
     void endReplayedScene() override { note("endReplayedScene"); }
@@ -534,6 +542,89 @@ TEST(InputRouting, FullScreenFromTheKeyboard) {
             EXPECT_EQ(e.settingsSection->readInt("SMode", -1), c.sMode);
         }
     }
+}
+
+// The keys stand in for the mouse where it was made for: the yes/no band and
+// the extras' screens; Escape backs out as a right click does.
+TEST(InputRouting, KeysInPlaceOfTheMouse) {
+    const auto on = [](int mode) {
+        return [=](Engine& e, RecordingActivities&) { e.run.ScreenMode = mode; };
+    };
+    runCases({
+        {"an arrow on the yes/no band points at the other answer",
+         [](Engine& e, auto&) { e.run.ConfirmKind = 3; },
+         keyDown(keys::Right),
+         {"confirmMouseMove 335,208"}},
+        {"from yes to no",
+         [](Engine& e, auto&) {
+             e.run.ConfirmKind = 3;
+             e.mouseMove({340, 200});
+         },
+         keyDown(keys::Left),
+         {"confirmMouseMove 340,200", "confirmMouseMove 420,208"}},
+        {"Return on the band takes the answer under the pointer",
+         [](Engine& e, auto&) { e.run.ConfirmKind = 3; },
+         press(keys::Return),
+         {"confirmMouseDown left 0,0"}},
+        {"Escape on the band answers as a right click does",
+         [](Engine& e, auto&) { e.run.ConfirmKind = 1; },
+         press(keys::Escape),
+         {"confirmMouseDown right 0,0"}},
+        {"Escape closes the text log",
+         [](Engine& e, auto&) { e.run.BacklogOpen = true; },
+         press(keys::Escape),
+         {"CloseTextLog"}},
+        {"Escape closes page recall", on(screen_mode::kPageRecall), press(keys::Escape), {"ClosePageRecall"}},
+        {"Escape shows the hidden window",
+         on(screen_mode::kWindowHidden),
+         press(keys::Escape),
+         {"QuickBarRelease"},
+         [](Engine& e) { EXPECT_EQ(e.run.ScreenMode, screen_mode::kPlay); }},
+        {"an arrow on the map moves the pointer where the map says",
+         [](Engine& e, RecordingActivities& f) {
+             e.run.ScreenMode = screen_mode::kMap;
+             f.keyTarget = Point{400, 200};
+         },
+         keyDown(keys::Down),
+         {"extrasKeyTarget 40", "mapMouseMove"},
+         [](Engine& e) { EXPECT_EQ(pointText(e.input.pointerPosition()), "400,200"); }},
+        {"with nowhere to go the pointer stays",
+         on(screen_mode::kGallery),
+         keyDown(keys::Right),
+         {"extrasKeyTarget 39"},
+         [](Engine& e) { EXPECT_EQ(pointText(e.input.pointerPosition()), "0,0"); }},
+        {"an arrow in play is left to play", nothing, keyDown(keys::Down), {}},
+        {"Escape leaves the map by its way out",
+         [](Engine& e, RecordingActivities& f) {
+             e.run.ScreenMode = screen_mode::kMap;
+             f.keyTarget = Point{90, 565};
+         },
+         press(keys::Escape),
+         {"extrasKeyTarget 27", "mapMouseMove", "mapMouseDown left"}},
+        {"Escape on a picture of the gallery is a right click",
+         on(screen_mode::kGallery),
+         press(keys::Escape),
+         {"extrasKeyTarget 27", "galleryMouseDown"}},
+        {"Return on a recollection scene is a double click",
+         [](Engine& e, RecordingActivities& f) {
+             e.run.ScreenMode = screen_mode::kRecollection;
+             f.sceneUnderPointer = true;
+         },
+         press(keys::Return),
+         {"recollectionMouseDown", "recollectionMouseUp", "recollectionMouseDown", "recollectionMouseUp"}},
+        {"Return elsewhere on the recollection menu is one click",
+         on(screen_mode::kRecollection),
+         press(keys::Return),
+         {"recollectionMouseDown", "recollectionMouseUp"}},
+        {"keys wait while the screen is busy",
+         [](Engine& e, RecordingActivities& f) {
+             e.run.ScreenMode = screen_mode::kMap;
+             e.run.Busy = 1;
+             f.keyTarget = Point{90, 565};
+         },
+         press(keys::Escape),
+         {}},
+    });
 }
 
 TEST(InputRouting, RightClickActionBySetting) {

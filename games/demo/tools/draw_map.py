@@ -39,7 +39,7 @@ LAMP = (255, 206, 120)
 # backwards; a condition in brackets).
 PLACES = [
     (1, (150, 300, 250, 420), "", "MN_TOWER", "灯台", ["1", "2(F902=1)"]),
-    (2, (340, 150, 460, 250), "ISLE_POST", "MN_POST", "郵便局", ["R1", "3"]),
+    (2, (340, 150, 460, 250), "ISLE_POST", "MN_POST", "郵便局", ["3", "R1"]),
     (3, (540, 300, 660, 400), "ISLE_PORT", "MN_PORT", "港", ["R2", "R3"]),
 ]
 # Routes: number, end A, end B, the road from A to B.
