@@ -48,6 +48,8 @@ public:
         std::string script;
         int line = 0;
         std::string_view text;
+        // SCRIPT:LINE, as messages about a whole line give it.
+        std::string place() const { return script + ":" + std::to_string(line); }
     };
     void setScriptLocation(std::function<ScriptLocation()> locate) { locate_ = std::move(locate); }
 

@@ -64,6 +64,9 @@ public:
           driver_(engine_, clock_, [](const std::string& m) { ADD_FAILURE() << m; }) {
         host_.attach(driver_);
         host_.afterMessages = [this] { grabDue(); };
+        // As the headless host does: a blocking loop's sleep leaves the window
+        // as it stands until it wakes, so a moment inside it sees that frame.
+        clock_.beforeSleep = [this](std::uint32_t until) { grabBefore(until); };
         window_.gameView().onPaint = [this] {
             ++enginePaints;
             driver_.dispatch([](Engine& e) { e.PBPaint(); });
@@ -96,9 +99,11 @@ public:
     int enginePaints = 0;
 
 private:
-    void grabDue() {
+    void grabDue() { grabBefore(clock_.tickCount() + 1); }
+    // Grabs the view for every moment before `moment`.
+    void grabBefore(std::uint32_t moment) {
         for (auto it = pending_.begin(); it != pending_.end();) {
-            if (!due(*it, clock_.tickCount())) {
+            if (!due(*it, moment - 1)) {
                 ++it;
                 continue;
             }

@@ -88,7 +88,7 @@ bool HeadlessHost::answerInputWait() {
         else if (options_.takeFirstChoice)
             item = open->first;
         if (item) {
-            const std::string where = engine_->interp.location();
+            const std::string where = engine_->interp.location().place();
             const auto taken = *item <= open->count ? takeOpenChoice(*engine_, *item) : std::nullopt;
             if (!taken) {
                 std::cerr << where << ": error: --choices asks for choice " << *item << ", the game offers "
@@ -105,7 +105,7 @@ bool HeadlessHost::answerInputWait() {
     if (options_.until) return false;
     const auto waiting = inputWait(*engine_);
     if (!waiting) return false;
-    std::cerr << engine_->interp.location() << ": error: waiting for " << *waiting << ", no input left\n";
+    std::cerr << engine_->interp.location().place() << ": error: waiting for " << *waiting << ", no input left\n";
     stopCode_ = kExitNoInputLeft;
     return true;
 }
