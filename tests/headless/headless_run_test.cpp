@@ -8,10 +8,10 @@
 #include <string>
 
 #include "backends/headless/png_writer.h"
-#include "platform/font_source.h"
 #include "graphics/animation_entry.h"
 #include "graphics/jpeg_decoder.h"
 #include "graphics/jpeg_encoder.h"
+#include "platform/font_source.h"
 #include "support/fixture_game.h"
 #include "support/headless_rig.h"
 

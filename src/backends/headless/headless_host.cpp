@@ -105,7 +105,8 @@ bool HeadlessHost::answerInputWait() {
     if (options_.until) return false;
     const auto waiting = inputWait(*engine_);
     if (!waiting) return false;
-    std::cerr << engine_->interp.location().place() << ": error: waiting for " << *waiting << ", no input left\n";
+    std::cerr << engine_->interp.location().place() << ": error: waiting for " << *waiting
+              << ", no input left\n";
     stopCode_ = kExitNoInputLeft;
     return true;
 }

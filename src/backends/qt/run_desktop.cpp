@@ -58,8 +58,8 @@ int runDesktop(int argc, char** argv, const DesktopStart& start) {
     try {
         const std::unique_ptr<AudioDevice> audio = start.openAudio ? start.openAudio() : nullptr;
         QtSettingsStore store;
-        DesktopSession session(DesktopOptions{gameDir, start.seed, start.fonts, audio.get(), start.movies, start.startAt,
-                                               start.positionFile},
+        DesktopSession session(DesktopOptions{gameDir, start.seed, start.fonts, audio.get(), start.movies,
+                                              start.startAt, start.positionFile},
                                store);
         session.onClosed = [] { QCoreApplication::quit(); };
         session.start();
