@@ -28,12 +28,7 @@ namespace fs = std::filesystem;
 constexpr const char* kFontFile = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
 const fs::path kReferenceDir = fs::path(VESKAR_SOURCE_DIR) / "tests" / "e2e" / "reference";
 
-std::string readText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using test::readText;
 
 // The title (the demo opens on it) and into the gallery; the first entry and its variant, the right click
 // back to the page, the second page and its tall picture (its bottom, then the pan to its top); the scene

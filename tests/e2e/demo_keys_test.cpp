@@ -22,12 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using test::readText;
 
 // Each step: a time and the keys pressed from then on, 100 ms apart. On the
 // title, Up goes one bar up from the one under the pointer: six of them reach

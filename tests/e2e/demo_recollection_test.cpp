@@ -22,12 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 constexpr const char* kFontFile = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
 
-std::string readText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using test::readText;
 
 void compareWithReference(const fs::path& shot, const std::string& name) {
     const fs::path reference = fs::path(VESKAR_SOURCE_DIR) / "tests" / "e2e" / "reference" / (name + ".png");

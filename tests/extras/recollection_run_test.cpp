@@ -56,12 +56,7 @@ test::FixtureGame& addGame(test::FixtureGame& game, const char* definition = kDe
     return game;
 }
 
-std::string readText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using test::readText;
 
 // Scene A is cell 3 (text at 25, 170), scene B cell 4 (text at 191, 170);
 // the playlist panel's rows start at y 160, 14 apart.

@@ -10,6 +10,7 @@
 #include "backends/headless/png_writer.h"
 #include "frames/frame_runner.h"
 #include "support/fixture_game.h"
+#include "support/test_support.h"
 
 namespace veskar {
 namespace {
@@ -17,12 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 const fs::path kDemo = fs::path(VESKAR_SOURCE_DIR) / "games" / "demo" / "source";
 
-std::string readText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using test::readText;
 
 TEST(MapFrames, ARouteTravelledAndAPlacePointedAt) {
     test::FixtureGame game;

@@ -29,12 +29,7 @@ constexpr const char* kChoiceGame = "first page\n"
                                     "\\\n"
                                     "*exitgame\n";
 
-std::string readText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using test::readText;
 
 struct WaitCase {
     const char* name;

@@ -13,12 +13,7 @@ namespace veskar {
 namespace {
 namespace fs = std::filesystem;
 
-std::string readText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using test::readText;
 
 // The trace from the first line that holds `marker`.
 std::string traceFrom(const std::string& trace, std::string_view marker) {

@@ -1,11 +1,20 @@
 #include "support/test_support.h"
 
 #include <fcntl.h>
+#include <fstream>
 #include <poll.h>
+#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace veskar::test {
+
+std::string readText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 ProcessResult runProgram(const std::string& program, const std::vector<std::string>& args) {
     ProcessResult result;

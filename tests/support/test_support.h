@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by the test programs.
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ struct ProcessResult {
 // Runs a program with arguments (no shell interpretation of them) and
 // collects what it printed.
 ProcessResult runProgram(const std::string& program, const std::vector<std::string>& args);
+
+// The whole of a file's bytes; empty when it cannot be read.
+std::string readText(const std::filesystem::path& path);
 
 // The built vsktool.
 inline ProcessResult runVsktool(const std::vector<std::string>& args) {

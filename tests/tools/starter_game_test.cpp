@@ -18,10 +18,7 @@ using test::runProgram;
 using test::runVsktool;
 using test::TempDir;
 
-std::string readText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test::readText;
 
 TEST(StarterGame, BuildsStrictlyAndPlaysToItsEnd) {
     TempDir dir;

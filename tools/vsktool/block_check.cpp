@@ -2,16 +2,11 @@
 
 #include "core/sjis.h"
 #include "script/command_table.h"
+#include "tool_support.h"
 
 namespace vsktool {
 
 namespace {
-
-std::string_view trimRight(std::string_view text) {
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
 
 class BlockChecker {
 public:

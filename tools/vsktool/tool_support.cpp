@@ -7,6 +7,12 @@
 
 namespace vsktool {
 
+std::string_view trimRight(std::string_view text) {
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
 int fail(std::string_view message) {
     std::cerr << "vsktool: " << message << "\n";
     return kFailure;

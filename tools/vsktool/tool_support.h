@@ -16,6 +16,8 @@ namespace vsktool {
 
 // "vsktool: MESSAGE" on stderr; returns kFailure.
 int fail(std::string_view message);
+// The text without the spaces and tabs that end it.
+std::string_view trimRight(std::string_view text);
 // A warning or progress line on stderr.
 void note(std::string_view message);
 // "vsktool COMMAND: MESSAGE" and a pointer to the command's help; returns kUsageError.
