@@ -344,9 +344,20 @@ TEST(QtHostWindow, PresentsAndFramesReachTheWindowSurfaceUnscaled) {
     EXPECT_EQ(at(shown, 399, 299), QColor(1, 250, 3));
     EXPECT_EQ(at(shown, 400, 299), QColor(10, 20, 30));
     EXPECT_EQ(picture.pixel(0, 0), makeColour(1, 250, 3));
+    // Every frame of a fade, shown between two message passes, reaches the
+    // window: none is merged into the next.
+    const long long beforeFade = view.directPaints();
+    for (int step = 1; step <= 128; ++step) {
+        frame.fill(makeColour(step, 255 - step, (2 * step) % 256));
+        host.showFrame(frame);
+        host.processMessages();
+        ASSERT_EQ(at(surface(), 10, 10), QColor(step, 255 - step, (2 * step) % 256)) << "step " << step;
+    }
+    EXPECT_EQ(view.directPaints() - beforeFade, 128);
+
     // A grab draws through the 32-bit copy: it has caught up with the parts presented.
     const QImage grabbed = view.grab().toImage();
-    EXPECT_EQ(grabbed.pixelColor(10, 10), QColor(1, 250, 3));
+    EXPECT_EQ(grabbed.pixelColor(10, 10), QColor(128, 127, 0));
     EXPECT_EQ(grabbed.pixelColor(500, 10), QColor(200, 100, 50));
 }
 

@@ -32,9 +32,7 @@ std::optional<MouseButton> engineButton(Qt::MouseButton button) {
 
 } // namespace
 
-GameView::GameView(QWidget* parent)
-    : QWidget(parent), image_(reinterpret_cast<const uchar*>(mirror_.pixels()), mirror_.width(),
-                              mirror_.height(), mirror_.width() * 4, QImage::Format_RGB32) {
+GameView::GameView(QWidget* parent) : QWidget(parent) {
     setObjectName("PB");
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
@@ -86,6 +84,9 @@ Rect GameView::clipToPicture(const Rect& r) const {
 }
 
 void GameView::syncMirror() {
+    if (image_.isNull())
+        image_ = QImage(reinterpret_cast<const uchar*>(mirror_.pixels()), mirror_.width(), mirror_.height(),
+                        mirror_.width() * 4, QImage::Format_RGB32);
     for (const QRect& r : mirrorStale_)
         mirror_.present({r.x(), r.y(), r.width(), r.height()});
     mirrorStale_ = QRegion();
@@ -155,7 +156,7 @@ void GameView::paintEvent(QPaintEvent* event) {
     for (const QRect& bar : bars)
         painter.fillRect(bar, Qt::black);
     if (target.isEmpty()) return;
-    const bool oneToOne = target.size() == image_.size();
+    const bool oneToOne = target.size() == QSize(mirror_.width(), mirror_.height());
     if (oneToOne && paintDirect(painter, event->region(), target)) return;
     syncMirror();
     if (oneToOne) {

@@ -66,7 +66,7 @@ private:
     void syncMirror();
 
     WindowMirror mirror_{800, 600};
-    QImage image_;        // over mirror_'s pixels, no copy
+    QImage image_;        // over mirror_'s pixels, no copy; made when first drawn
     QRegion mirrorStale_; // presented since the 32-bit copy was last brought up to date
     long long directPaints_ = 0;
     bool painting_ = false;
