@@ -56,9 +56,10 @@ void Pictures::createScreenPictures() {
         p->resize(kScreenWidth, kScreenHeight);
     for (Picture* p : {&wipeMask, &overlayPicture, &blackScreen, &loadScratch})
         p->resize(0, 0);
+    // A sprite slot is made when a sprite is first loaded into it.
     for (int i = 0; i < kSpriteSlots; ++i) {
-        spritePicture[i].resize(kSpriteSlotWidth, kScreenHeight);
-        spriteMask[i].resize(kSpriteSlotWidth, kScreenHeight);
+        spritePicture[i].resize(0, 0);
+        spriteMask[i].resize(0, 0);
     }
     partsSheet.resize(0, 0);
     secondPartsSheet.resize(0, 0);

@@ -105,7 +105,7 @@ TEST(Pictures, MissingAndDamagedPicturesLeaveTheTarget) {
 // black screens they were when start-up made them.
 TEST(Pictures, ScreensMadeAtFirstUseStartBlack) {
     FixtureGame game;
-    game.addScript("main", "");
+    game.addScript("main", "").addEntry("vk_gra.vsk", "other", packedFlat(2, 2, kRed));
     test::HeadlessRig rig(game.write());
     Engine& e = rig.engine;
     e.FormCreate();
@@ -129,6 +129,13 @@ TEST(Pictures, ScreensMadeAtFirstUseStartBlack) {
     EXPECT_EQ(e.pictures.overlayPicture.width(), 800);
     EXPECT_EQ(e.pictures.sceneBuffer.pixel(600, 10), makeColour(100, 100, 100));
     EXPECT_EQ(e.pictures.sceneBuffer.pixel(549, 10), makeColour(200, 200, 200));
+
+    // A sprite slot whose picture is missing: a black, transparent slot of the
+    // usual size, as start-up made it, and the scene under it untouched.
+    e.scene.spr("NOSUCH,1");
+    EXPECT_EQ(e.pictures.spritePicture[0].width(), 200);
+    EXPECT_EQ(e.pictures.spriteMask[0].height(), 600);
+    EXPECT_EQ(e.pictures.spriteMask[0].pixel(199, 599), makeColour(0, 0, 0));
 }
 
 TEST(Pictures, StartUpPictures) {
@@ -151,8 +158,10 @@ TEST(Pictures, StartUpPictures) {
     // What a game may never use is made at its first use.
     for (const Picture* later : {&p.wipeMask, &p.overlayPicture, &p.blackScreen, &p.loadScratch})
         EXPECT_TRUE(later->empty());
-    EXPECT_EQ(p.spritePicture[4].width(), 200);
-    EXPECT_EQ(p.spriteMask[0].height(), 600);
+    for (int slot = 0; slot < kSpriteSlots; ++slot) {
+        EXPECT_TRUE(p.spritePicture[slot].empty());
+        EXPECT_TRUE(p.spriteMask[slot].empty());
+    }
     EXPECT_TRUE(p.partsSheet.empty());
 
     GameDefinition definition;
