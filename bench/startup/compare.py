@@ -8,6 +8,8 @@ all of them alike. For each run it measures
 
   first frame   from exec to the background visible on the screen (the root
                 window polled every 2 ms for the background's colour)
+  its CPU       CPU time the player used until then, all threads (steadier
+                than the wall time on a loaded machine)
   RSS           total and anonymous resident memory once the page is typed
   libraries     shared objects mapped at that moment
   threads       threads at that moment
@@ -212,6 +214,7 @@ def measure(name, command, screen, display):
             raise RuntimeError(f"{name}: the second background is not shown after the fade")
         return {
             "first frame s": first_frame,
+            "CPU to frame s": cpu_at_frame,
             "RSS MiB": rss,
             "anonymous RSS MiB": anon,
             "libraries": libraries,
