@@ -84,6 +84,8 @@ void Scene::drawSprite(int position, int lineUpSlot) {
 void Scene::DrawOverlay() {
     auto& pictures = engine_.pictures;
     Picture& scene = pictures.sceneBuffer;
+    // Shown before any picture was loaded: a black screen, as at start.
+    if (pictures.overlayPicture.empty()) pictures.overlayPicture.resize(kScreenWidth, kScreenHeight);
     const Picture& overlay = pictures.overlayPicture;
     const int x =
         screenCoordinate(engine_.vars.S(reg::kOverlayX), "an overlay position", engine_.diagnostics);

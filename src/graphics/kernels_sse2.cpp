@@ -17,20 +17,19 @@ inline void store16(Byte* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m1
 inline __m128i load8(const Byte* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); }
 inline void store8(Byte* p, __m128i v) { _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v); }
 
-// (d * (255 - m) >> 8) + (s * m >> 8) on 8 bytes widened to 16 bits; the sum
-// stays below 255, so packing cannot saturate.
-inline __m128i blendHalf(__m128i d, __m128i s, __m128i m) {
-    const __m128i inverse = _mm_sub_epi16(_mm_set1_epi16(255), m);
-    return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(d, inverse), 8),
-                         _mm_srli_epi16(_mm_mullo_epi16(s, m), 8));
-}
-
+// (d * (255 - m) >> 8) + (s * m >> 8) on 16 bytes. Each byte x of d and s
+// is widened to x << 8, so that the high half of the 16-bit product is the
+// shifted term itself (no shifts); the sum stays below 255, so packing cannot
+// saturate.
 inline __m128i blend16(__m128i d, __m128i s, __m128i m) {
     const __m128i zero = _mm_setzero_si128();
+    const __m128i inverse = _mm_xor_si128(m, _mm_set1_epi8(-1)); // 255 - m
     const __m128i lo =
-        blendHalf(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(m, zero));
+        _mm_add_epi16(_mm_mulhi_epu16(_mm_unpacklo_epi8(zero, d), _mm_unpacklo_epi8(inverse, zero)),
+                      _mm_mulhi_epu16(_mm_unpacklo_epi8(zero, s), _mm_unpacklo_epi8(m, zero)));
     const __m128i hi =
-        blendHalf(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(m, zero));
+        _mm_add_epi16(_mm_mulhi_epu16(_mm_unpackhi_epi8(zero, d), _mm_unpackhi_epi8(inverse, zero)),
+                      _mm_mulhi_epu16(_mm_unpackhi_epi8(zero, s), _mm_unpackhi_epi8(m, zero)));
     return _mm_packus_epi16(lo, hi);
 }
 
@@ -106,6 +105,14 @@ void maskBlend(const Byte* under, const Byte* picture, const Byte* mask, int gro
 
 void maskBlendAll(const Byte* a, const Byte* b, const Byte* mask, int groups, Byte* out) {
     int g = 0;
+    // Two independent blends per step keep both multipliers busy.
+    for (; g + 4 <= groups; g += 4) {
+        const int at = g * 8;
+        const __m128i r0 = blend16(load16(a + at), load16(b + at), load16(mask + at));
+        const __m128i r1 = blend16(load16(a + at + 16), load16(b + at + 16), load16(mask + at + 16));
+        store16(out + at, r0);
+        store16(out + at + 16, r1);
+    }
     for (; g + 2 <= groups; g += 2) {
         const int at = g * 8;
         store16(out + at, blend16(load16(a + at), load16(b + at), load16(mask + at)));

@@ -48,16 +48,21 @@ bool Pictures::LoadScriptPicture(std::string_view name, Picture& target) {
 }
 
 void Pictures::createScreenPictures() {
-    for (Picture* p : {&bgPicture, &sceneBuffer, &nextScreen, &prevScreen, &fxBuffer, &wipeMask,
-                       &overlayPicture, &blackScreen, &loadScratch})
+    // Only the screens every game draws through are made now (blackScreen is
+    // drawn by nothing). The rule wipe's mask and the overlay are made black
+    // at their first use when no picture was loaded into them; the loading
+    // scratch is replaced by what it loads.
+    for (Picture* p : {&bgPicture, &sceneBuffer, &nextScreen, &prevScreen, &fxBuffer})
         p->resize(kScreenWidth, kScreenHeight);
+    for (Picture* p : {&wipeMask, &overlayPicture, &blackScreen, &loadScratch})
+        p->resize(0, 0);
+    // A sprite slot is made when a sprite is first loaded into it.
     for (int i = 0; i < kSpriteSlots; ++i) {
-        spritePicture[i].resize(kSpriteSlotWidth, kScreenHeight);
-        spriteMask[i].resize(kSpriteSlotWidth, kScreenHeight);
+        spritePicture[i].resize(0, 0);
+        spriteMask[i].resize(0, 0);
     }
     partsSheet.resize(0, 0);
     secondPartsSheet.resize(0, 0);
-    blackScreen.fill(makeColour(0, 0, 0));
 }
 
 void Pictures::loadSystemPictures(const GameDefinition& definition) {

@@ -165,6 +165,9 @@ void Scene::loadIntoSlot(const std::string& name, int slot) {
     auto& pictures = engine_.pictures;
     Picture& picture = pictures.spritePicture[static_cast<std::size_t>(slot)];
     Picture& mask = pictures.spriteMask[static_cast<std::size_t>(slot)];
+    // A slot's first use makes it: black and fully transparent until a picture loads.
+    if (picture.empty()) picture.resize(kSpriteSlotWidth, kScreenHeight);
+    if (mask.empty()) mask.resize(kSpriteSlotWidth, kScreenHeight);
     if (engine_.definition.TACHI_TYPE == 1) {
         // One file: the picture in the left half, its mask in the right half.
         Picture& scratch = pictures.loadScratch;

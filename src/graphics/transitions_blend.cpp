@@ -20,6 +20,8 @@ constexpr int kRampEntries = 288;
 } // namespace
 
 bool Transitions::ruleWipe() {
+    // Without a rule picture the mask is black: every pixel turns at once.
+    if (engine_.pictures.wipeMask.empty()) engine_.pictures.wipeMask.resize(kWidth, kHeight);
     const Picture& mask = engine_.pictures.wipeMask;
     const int s = row_.s;
     // Bright pixels of the rule picture turn first.

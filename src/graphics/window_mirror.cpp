@@ -6,16 +6,19 @@
 
 namespace veskar {
 
-WindowMirror::WindowMirror(int width, int height)
-    : picture_(width, height),
-      pixels_(static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0)),
-              0xFF000000u) {}
+WindowMirror::WindowMirror(int width, int height) : picture_(width, height) {}
+
+std::uint32_t* WindowMirror::ensurePixels() const {
+    if (pixels_.empty())
+        pixels_.assign(static_cast<std::size_t>(width()) * static_cast<std::size_t>(height()), 0xFF000000u);
+    return pixels_.data();
+}
 
 Picture& WindowMirror::picture() {
     if (pictureBehind_) {
         const auto& k = activePresentKernels();
         for (int y = 0; y < height(); ++y)
-            k.pack(pixels_.data() + static_cast<std::size_t>(y) * width(), width(), picture_.row(y));
+            k.pack(ensurePixels() + static_cast<std::size_t>(y) * width(), width(), picture_.row(y));
         pictureBehind_ = false;
     }
     return picture_;
@@ -33,9 +36,9 @@ Rect WindowMirror::clip(const Rect& r) const {
 
 void WindowMirror::convert(const Picture& source, const Rect& r) {
     const auto& k = activePresentKernels();
+    std::uint32_t* pixels = ensurePixels();
     for (int y = r.y; y < r.y + r.height; ++y)
-        k.expand(source.row(y) + r.x * 3, r.width,
-                 pixels_.data() + static_cast<std::size_t>(y) * width() + r.x);
+        k.expand(source.row(y) + r.x * 3, r.width, pixels + static_cast<std::size_t>(y) * width() + r.x);
 }
 
 Rect WindowMirror::present(const Rect& changed) {

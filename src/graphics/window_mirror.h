@@ -29,17 +29,22 @@ public:
     int width() const { return picture_.width(); }
     int height() const { return picture_.height(); }
     // 0xFFRRGGBB pixels, rows from the top, width() pixels a row.
-    const std::uint32_t* pixels() const { return pixels_.data(); }
-    std::uint32_t pixel(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * width() + x]; }
+    const std::uint32_t* pixels() const { return ensurePixels(); }
+    std::uint32_t pixel(int x, int y) const {
+        return ensurePixels()[static_cast<std::size_t>(y) * width() + x];
+    }
     // Whether picture() has to be rebuilt from the 32-bit copy.
     bool pictureBehind() const { return pictureBehind_; }
 
 private:
     Rect clip(const Rect& r) const;
     void convert(const Picture& source, const Rect& r);
+    // The 32-bit copy is made when first used: a host that shows the picture
+    // by other means never pays for it.
+    std::uint32_t* ensurePixels() const;
 
     Picture picture_;
-    std::vector<std::uint32_t> pixels_;
+    mutable std::vector<std::uint32_t> pixels_;
     bool pictureBehind_ = false;
 };
 

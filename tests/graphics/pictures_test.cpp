@@ -6,6 +6,8 @@
 #include "graphics/packed_picture.h"
 #include "graphics/picture_codecs_test.h"
 #include "graphics/pictures.h"
+#include "graphics/screen_update.h"
+#include "script/registers.h"
 #include "support/test_support.h"
 
 namespace veskar {
@@ -99,6 +101,43 @@ TEST(Pictures, MissingAndDamagedPicturesLeaveTheTarget) {
     }
 }
 
+// The rule wipe's mask and the overlay, made at their first use, are the
+// black screens they were when start-up made them.
+TEST(Pictures, ScreensMadeAtFirstUseStartBlack) {
+    FixtureGame game;
+    game.addScript("main", "").addEntry("vk_gra.vsk", "other", packedFlat(2, 2, kRed));
+    test::HeadlessRig rig(game.write());
+    Engine& e = rig.engine;
+    e.FormCreate();
+    const Colour before = makeColour(10, 20, 30), after = makeColour(200, 100, 40);
+
+    // A wipe with no rule picture: every pixel turns together, ending on the new screen.
+    e.pictures.prevScreen.fill(before);
+    e.pictures.nextScreen.fill(after);
+    e.screen.RunTransition(5);
+    EXPECT_EQ(e.pictures.wipeMask.width(), 800);
+    EXPECT_EQ(e.pictures.wipeMask.pixel(799, 599), makeColour(0, 0, 0));
+    EXPECT_EQ(rig.host.windowPicture().pixel(0, 0), after);
+    EXPECT_EQ(rig.host.windowPicture().pixel(799, 599), after);
+
+    // An overlay shown with no picture loaded: a black screen blended at its opacity.
+    e.pictures.sceneBuffer.fill(makeColour(200, 200, 200));
+    e.vars.S(reg::kOverlayOpacity) = 128;
+    e.vars.S(reg::kOverlayX) = 550;
+    e.vars.S(reg::kOverlayY) = 0;
+    e.scene.DrawOverlay();
+    EXPECT_EQ(e.pictures.overlayPicture.width(), 800);
+    EXPECT_EQ(e.pictures.sceneBuffer.pixel(600, 10), makeColour(100, 100, 100));
+    EXPECT_EQ(e.pictures.sceneBuffer.pixel(549, 10), makeColour(200, 200, 200));
+
+    // A sprite slot whose picture is missing: a black, transparent slot of the
+    // usual size, as start-up made it, and the scene under it untouched.
+    e.scene.spr("NOSUCH,1");
+    EXPECT_EQ(e.pictures.spritePicture[0].width(), 200);
+    EXPECT_EQ(e.pictures.spriteMask[0].height(), 600);
+    EXPECT_EQ(e.pictures.spriteMask[0].pixel(199, 599), makeColour(0, 0, 0));
+}
+
 TEST(Pictures, StartUpPictures) {
     FixtureGame game;
     game.addScript("main", "\\\n")
@@ -112,15 +151,18 @@ TEST(Pictures, StartUpPictures) {
     Pictures& p = loaded.pictures();
 
     p.createScreenPictures();
-    for (const Picture* screen : {&p.bgPicture, &p.sceneBuffer, &p.nextScreen, &p.prevScreen, &p.fxBuffer,
-                                  &p.wipeMask, &p.overlayPicture, &p.blackScreen, &p.loadScratch}) {
+    for (const Picture* screen : {&p.bgPicture, &p.sceneBuffer, &p.nextScreen, &p.prevScreen, &p.fxBuffer}) {
         EXPECT_EQ(screen->width(), 800);
         EXPECT_EQ(screen->height(), 600);
     }
-    EXPECT_EQ(p.spritePicture[4].width(), 200);
-    EXPECT_EQ(p.spriteMask[0].height(), 600);
+    // What a game may never use is made at its first use.
+    for (const Picture* later : {&p.wipeMask, &p.overlayPicture, &p.blackScreen, &p.loadScratch})
+        EXPECT_TRUE(later->empty());
+    for (int slot = 0; slot < kSpriteSlots; ++slot) {
+        EXPECT_TRUE(p.spritePicture[slot].empty());
+        EXPECT_TRUE(p.spriteMask[slot].empty());
+    }
     EXPECT_TRUE(p.partsSheet.empty());
-    EXPECT_EQ(p.blackScreen.pixel(799, 599), makeColour(0, 0, 0));
 
     GameDefinition definition;
     definition.SELECT_EXPAND = 0;

@@ -304,6 +304,63 @@ TEST(QtHostWindow, OnlyTheSystemsRepaintsRunThePaintHandler) {
     EXPECT_EQ(paints, 2) << "resizing the window";
 }
 
+TEST(QtHostWindow, PresentsAndFramesReachTheWindowSurfaceUnscaled) {
+    MainWindow w;
+    QtHost host(w);
+    w.show();
+    runUntil([] { return false; }, 100);
+    GameView& view = w.gameView();
+    ASSERT_EQ(view.targetRect().size(), QSize(800, 600)) << "the direct path is for a one-to-one view";
+    const QPoint origin = view.mapTo(&w, view.targetRect().topLeft());
+    const auto surface = [&] { return w.screen()->grabWindow(w.winId()).toImage(); };
+    const auto at = [&](const QImage& image, int x, int y) {
+        return image.pixelColor(origin + QPoint(x, y));
+    };
+
+    // A present shows its rectangle and nothing else of what changed.
+    const long long before = view.directPaints();
+    Picture& picture = host.windowPicture();
+    picture.fill(makeColour(10, 20, 30));
+    host.present();
+    runUntil([] { return false; }, 50);
+    picture.fill(makeColour(200, 100, 50));
+    host.present({100, 200, 30, 40});
+    runUntil([] { return false; }, 50);
+    EXPECT_GT(view.directPaints(), before) << "painted through QPainter, not into the backing store";
+    QImage shown = surface();
+    EXPECT_EQ(at(shown, 100, 200), QColor(200, 100, 50));
+    EXPECT_EQ(at(shown, 129, 239), QColor(200, 100, 50));
+    EXPECT_EQ(at(shown, 130, 239), QColor(10, 20, 30));
+    EXPECT_EQ(at(shown, 99, 200), QColor(10, 20, 30));
+    EXPECT_EQ(at(shown, 0, 0), QColor(10, 20, 30));
+    EXPECT_EQ(at(shown, 799, 599), QColor(10, 20, 30));
+
+    // A frame drawn elsewhere becomes the picture, also when it is smaller.
+    Picture frame(400, 300);
+    frame.fill(makeColour(1, 250, 3));
+    host.showFrame(frame);
+    runUntil([] { return false; }, 50);
+    shown = surface();
+    EXPECT_EQ(at(shown, 399, 299), QColor(1, 250, 3));
+    EXPECT_EQ(at(shown, 400, 299), QColor(10, 20, 30));
+    EXPECT_EQ(picture.pixel(0, 0), makeColour(1, 250, 3));
+    // Every frame of a fade, shown between two message passes, reaches the
+    // window: none is merged into the next.
+    const long long beforeFade = view.directPaints();
+    for (int step = 1; step <= 128; ++step) {
+        frame.fill(makeColour(step, 255 - step, (2 * step) % 256));
+        host.showFrame(frame);
+        host.processMessages();
+        ASSERT_EQ(at(surface(), 10, 10), QColor(step, 255 - step, (2 * step) % 256)) << "step " << step;
+    }
+    EXPECT_EQ(view.directPaints() - beforeFade, 128);
+
+    // A grab draws through the 32-bit copy: it has caught up with the parts presented.
+    const QImage grabbed = view.grab().toImage();
+    EXPECT_EQ(grabbed.pixelColor(10, 10), QColor(128, 127, 0));
+    EXPECT_EQ(grabbed.pixelColor(500, 10), QColor(200, 100, 50));
+}
+
 TEST(QtHostWindow, KeysReachTheGameAsVirtualKeysAndHeldKeysRepeatOnlyTheirPress) {
     MainWindow w;
     std::vector<int> downs, ups;

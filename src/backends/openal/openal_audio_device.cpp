@@ -9,17 +9,7 @@
 
 namespace veskar {
 
-OpenAlAudioDevice::OpenAlAudioDevice() {
-    device_ = alcOpenDevice(nullptr);
-    if (!device_) return;
-    context_ = alcCreateContext(device_, nullptr);
-    if (!context_ || !alcMakeContextCurrent(context_)) {
-        if (context_) alcDestroyContext(context_);
-        context_ = nullptr;
-        alcCloseDevice(device_);
-        device_ = nullptr;
-    }
-}
+OpenAlAudioDevice::OpenAlAudioDevice() = default;
 
 OpenAlAudioDevice::~OpenAlAudioDevice() {
     close();
@@ -30,19 +20,52 @@ OpenAlAudioDevice::~OpenAlAudioDevice() {
     if (device_) alcCloseDevice(device_);
 }
 
-bool OpenAlAudioDevice::open() {
-    if (!context_) return false;
-    if (open_) return true;
+bool OpenAlAudioDevice::connect() {
+    if (tried_) return context_ != nullptr;
+    tried_ = true;
+    device_ = alcOpenDevice(nullptr);
+    if (!device_) return false;
+    context_ = alcCreateContext(device_, nullptr);
+    if (!context_ || !alcMakeContextCurrent(context_) || (open_ && !makeSources())) {
+        for (Slot& s : slots_)
+            s.source = 0; // gone with the context
+        if (context_) {
+            alcMakeContextCurrent(nullptr);
+            alcDestroyContext(context_);
+        }
+        context_ = nullptr;
+        alcCloseDevice(device_);
+        device_ = nullptr;
+        return false;
+    }
+    setMasterVolume(master_);
+    return true;
+}
+
+bool OpenAlAudioDevice::makeSources() {
     alGetError();
     for (Slot& s : slots_) {
         alGenSources(1, &s.source);
         if (alGetError() != AL_NO_ERROR) {
-            close();
+            s.source = 0;
+            for (Slot& made : slots_)
+                if (made.source) alDeleteSources(1, &made.source);
+            for (Slot& made : slots_)
+                made.source = 0;
             return false;
         }
+        alSourcef(s.source, AL_GAIN, static_cast<float>(amplitudeOf(s.volume)));
     }
+    return true;
+}
+
+bool OpenAlAudioDevice::open() {
+    if (open_) return true;
+    if (tried_ && !context_) return false;
+    // The device itself is opened by the first sound: a game that plays none
+    // never starts OpenAL's threads or its search for an output.
+    if (context_ && !makeSources()) return false;
     open_ = true;
-    setMasterVolume(master_);
     return true;
 }
 
@@ -60,7 +83,8 @@ void OpenAlAudioDevice::close() {
 }
 
 OpenAlAudioDevice::Slot* OpenAlAudioDevice::slotAt(int slot) {
-    if (!open_ || slot < 0 || slot >= kSoundSlotCount) return nullptr;
+    // Until the first sound there is no source, and nothing to stop or ask.
+    if (!open_ || !context_ || slot < 0 || slot >= kSoundSlotCount) return nullptr;
     return &slots_[static_cast<std::size_t>(slot)];
 }
 
@@ -82,6 +106,7 @@ void OpenAlAudioDevice::setMasterVolume(int volume) {
 }
 
 bool OpenAlAudioDevice::createBuffer(int slot, const PcmFormat& format, std::size_t bytes) {
+    if (open_) connect();
     Slot* s = slotAt(slot);
     if (!s) return false;
     release(slot);
@@ -110,6 +135,7 @@ void OpenAlAudioDevice::writeBuffer(int slot, std::size_t offset, std::span<cons
 }
 
 bool OpenAlAudioDevice::createStream(int slot, const PcmFormat& format, std::size_t quarterBytes) {
+    if (open_) connect();
     Slot* s = slotAt(slot);
     if (!s) return false;
     release(slot);
@@ -219,8 +245,10 @@ void OpenAlAudioDevice::release(int slot) {
     alSourcei(s->source, AL_BUFFER, 0);
     freeBuffers(*s);
     const unsigned source = s->source;
+    const int volume = s->volume;
     *s = Slot{};
     s->source = source;
+    s->volume = volume;
 }
 
 bool OpenAlAudioDevice::hasBuffer(int slot) {
@@ -257,8 +285,10 @@ std::size_t OpenAlAudioDevice::playPosition(int slot) {
 }
 
 void OpenAlAudioDevice::setVolume(int slot, int volume) {
-    Slot* s = slotAt(slot);
-    if (s) alSourcef(s->source, AL_GAIN, static_cast<float>(amplitudeOf(volume)));
+    if (!open_ || slot < 0 || slot >= kSoundSlotCount) return;
+    // Kept for a source made later: a volume may be set before the first sound.
+    slots_[static_cast<std::size_t>(slot)].volume = volume;
+    if (Slot* s = slotAt(slot)) alSourcef(s->source, AL_GAIN, static_cast<float>(amplitudeOf(volume)));
 }
 
 void OpenAlAudioDevice::setFrequency(int slot, int sampleRate) {

@@ -17,13 +17,14 @@ namespace veskar {
 
 class OpenAlAudioDevice : public AudioDevice {
 public:
-    // Opens the default output; without one the device reports no output.
+    // The default output is opened at the first sound made, not here; when it
+    // cannot be opened the device reports no output from then on.
     OpenAlAudioDevice();
     ~OpenAlAudioDevice() override;
     OpenAlAudioDevice(const OpenAlAudioDevice&) = delete;
     OpenAlAudioDevice& operator=(const OpenAlAudioDevice&) = delete;
 
-    bool hasOutput() override { return context_ != nullptr; }
+    bool hasOutput() override { return !tried_ || context_ != nullptr; }
     bool open() override;
     void close() override;
     int masterVolume() override { return master_; }
@@ -45,6 +46,7 @@ public:
 private:
     struct Slot {
         unsigned source = 0;
+        int volume = 0; // the source's, also before it exists
         bool present = false;
         bool stream = false;
         PcmFormat format;
@@ -61,6 +63,9 @@ private:
         bool streaming = false;
     };
 
+    // Opens the output once; whether there is one.
+    bool connect();
+    bool makeSources();
     Slot* slotAt(int slot);
     void freeBuffers(Slot& s);
     void unqueueProcessed(Slot& s);
@@ -68,6 +73,7 @@ private:
 
     ALCdevice_struct* device_ = nullptr;
     ALCcontext_struct* context_ = nullptr;
+    bool tried_ = false; // connect() ran
     bool open_ = false;
     int master_ = 0;
     std::array<Slot, kSoundSlotCount> slots_{};

@@ -1,13 +1,18 @@
 #include "backends/qt/game_view.h"
 
+#include <QBackingStore>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWheelEvent>
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 
 #include "backends/qt/view_fit.h"
+#include "graphics/present_kernels.h"
 
 namespace veskar {
 
@@ -24,11 +29,10 @@ std::optional<MouseButton> engineButton(Qt::MouseButton button) {
         return std::nullopt;
     }
 }
+
 } // namespace
 
-GameView::GameView(QWidget* parent)
-    : QWidget(parent), image_(reinterpret_cast<const uchar*>(mirror_.pixels()), mirror_.width(),
-                              mirror_.height(), mirror_.width() * 4, QImage::Format_RGB32) {
+GameView::GameView(QWidget* parent) : QWidget(parent) {
     setObjectName("PB");
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
@@ -50,15 +54,78 @@ QRect GameView::viewRect(const Rect& r) const {
 }
 
 void GameView::present(const Rect& changed) {
-    const Rect r = mirror_.present(changed);
+    const Rect r = clipToPicture(changed);
+    if (r.width <= 0 || r.height <= 0) return;
+    mirrorStale_ += QRect(r.x, r.y, r.width, r.height);
     // The engine presents from inside its own paint handler too; that paint
     // draws the newest picture already.
-    if (!painting_ && r.width > 0 && r.height > 0) update(viewRect(r));
+    if (!painting_) update(viewRect(r));
 }
 
 void GameView::showFrame(const Picture& frame) {
-    const Rect r = mirror_.showFrame(frame);
-    if (!painting_ && r.width > 0 && r.height > 0) update(viewRect(r));
+    // The picture becomes the frame; the paint converts it from there. A
+    // frame kept only by reference could change or go before the paint.
+    const int width = std::min(frame.width(), mirror_.width()),
+              height = std::min(frame.height(), mirror_.height());
+    if (width <= 0 || height <= 0) return;
+    mirror_.picture().copyFrom(frame, 0, 0, width, height, 0, 0);
+    present({0, 0, width, height});
+}
+
+Rect GameView::clipToPicture(const Rect& r) const {
+    const long long x0 = std::clamp<long long>(r.x, 0, mirror_.width());
+    const long long y0 = std::clamp<long long>(r.y, 0, mirror_.height());
+    const long long x1 =
+        std::clamp<long long>(static_cast<long long>(r.x) + std::max(r.width, 0), 0, mirror_.width());
+    const long long y1 =
+        std::clamp<long long>(static_cast<long long>(r.y) + std::max(r.height, 0), 0, mirror_.height());
+    return {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(std::max(x1 - x0, 0LL)),
+            static_cast<int>(std::max(y1 - y0, 0LL))};
+}
+
+void GameView::syncMirror() {
+    if (image_.isNull())
+        image_ = QImage(reinterpret_cast<const uchar*>(mirror_.pixels()), mirror_.width(), mirror_.height(),
+                        mirror_.width() * 4, QImage::Format_RGB32);
+    for (const QRect& r : mirrorStale_)
+        mirror_.present({r.x(), r.y(), r.width(), r.height()});
+    mirrorStale_ = QRegion();
+}
+
+bool GameView::paintDirect(QPainter& painter, const QRegion& region, const QRect& target) {
+    // Only a plain 32-bit image behind the painter, the window's own backing
+    // store at one device pixel per pixel, is written directly; anything else
+    // (a grab, a high-density screen, another format) goes through QPainter.
+    QBackingStore* store = backingStore();
+    QPaintEngine* engine = painter.paintEngine();
+    if (store == nullptr || engine == nullptr || engine->paintDevice() != store->paintDevice()) return false;
+    QPaintDevice* device = engine->paintDevice();
+    if (device == nullptr || device->devType() != QInternal::Image) return false;
+    auto* surface = static_cast<QImage*>(device);
+    // Shared pixels would be copied by the first write, away from the painter.
+    if (!surface->isDetached()) return false;
+    const QImage::Format format = surface->format();
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+        format != QImage::Format_ARGB32_Premultiplied)
+        return false;
+    if (surface->devicePixelRatio() != 1.0) return false;
+    const QTransform& toDevice = painter.deviceTransform();
+    if (toDevice.type() > QTransform::TxTranslate) return false;
+    const QPoint offset(qRound(toDevice.dx()), qRound(toDevice.dy()));
+
+    const Picture& picture = mirror_.picture();
+    const auto& kernels = activePresentKernels();
+    for (const QRect& part : region.intersected(target)) {
+        const QRect onSurface = part.translated(offset).intersected(surface->rect());
+        const QRect source = onSurface.translated(-offset - target.topLeft());
+        if (onSurface.isEmpty() || !QRect(0, 0, picture.width(), picture.height()).contains(source)) continue;
+        for (int row = 0; row < onSurface.height(); ++row)
+            kernels.expand(picture.row(source.y() + row) + source.x() * 3, source.width(),
+                           reinterpret_cast<std::uint32_t*>(surface->scanLine(onSurface.y() + row)) +
+                               onSurface.x());
+    }
+    ++directPaints_;
+    return true;
 }
 
 QRect GameView::targetRect() const { return fitGameRect(size()); }
@@ -79,7 +146,7 @@ void GameView::paintEvent(QPaintEvent* event) {
         painting_ = true;
         if (onPaint) onPaint();
         painting_ = false;
-        mirror_.refresh();
+        mirrorStale_ = QRegion(0, 0, mirror_.width(), mirror_.height());
     }
 
     QPainter painter(this);
@@ -89,7 +156,10 @@ void GameView::paintEvent(QPaintEvent* event) {
     for (const QRect& bar : bars)
         painter.fillRect(bar, Qt::black);
     if (target.isEmpty()) return;
-    if (target.size() == image_.size()) {
+    const bool oneToOne = target.size() == QSize(mirror_.width(), mirror_.height());
+    if (oneToOne && paintDirect(painter, event->region(), target)) return;
+    syncMirror();
+    if (oneToOne) {
         // One to one: copy just what changed, no conversion (the screen's format).
         for (const QRect& part : event->region().intersected(target)) {
             const QRect source = part.translated(-target.topLeft());

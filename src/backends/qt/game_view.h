@@ -2,12 +2,16 @@
 // The game screen ("PB"): shows the 800 x 600 window picture scaled to the
 // widget, and reports mouse input in game coordinates.
 //
-// What the player sees is the window picture as the engine last presented
-// it, kept in the screen's own 32-bit format so that painting is a plain
-// copy. The engine's paint handler runs only when the system asks for the
-// view to be drawn anew (shown, resized), never for a present.
+// A present converts the changed rectangle of the 24-bit window picture
+// straight into the surface Qt shows (the window's backing store), one pass
+// and no copy in between. Where that surface is not at hand (a scaled view,
+// a grab into a pixmap) a 32-bit copy of the picture, brought up to date only
+// then, is drawn instead. The engine's paint handler runs only when the
+// system asks for the view to be drawn anew (shown, resized), never for a
+// present.
 
 #include <QImage>
+#include <QRegion>
 #include <QWidget>
 #include <functional>
 
@@ -24,6 +28,8 @@ public:
 
     // What the engine draws into: the view's canvas.
     Picture& picture() { return mirror_.picture(); }
+    // Paints that wrote straight into the backing store (for measurements).
+    long long directPaints() const { return directPaints_; }
     // A rectangle of the picture changed: show it.
     void present(const Rect& changed);
     // Shows a whole frame drawn elsewhere; the picture becomes it.
@@ -52,9 +58,17 @@ protected:
 private:
     // The part of the view that shows a rectangle of the picture.
     QRect viewRect(const Rect& r) const;
+    Rect clipToPicture(const Rect& r) const;
+    // Converts the parts of `region` (in view coordinates, inside `target`,
+    // one to one) into the backing store, when the painter draws into it.
+    bool paintDirect(QPainter& painter, const QRegion& region, const QRect& target);
+    // The 32-bit copy catches up with what was presented since it was last drawn.
+    void syncMirror();
 
     WindowMirror mirror_{800, 600};
-    QImage image_; // over mirror_'s pixels, no copy
+    QImage image_;        // over mirror_'s pixels, no copy; made when first drawn
+    QRegion mirrorStale_; // presented since the 32-bit copy was last brought up to date
+    long long directPaints_ = 0;
     bool painting_ = false;
     bool systemPaint_ = true; // the next paint is the system's, not a present's
     // Buttons pressed over the picture: their release is delivered wherever it happens.
