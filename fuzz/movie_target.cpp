@@ -38,7 +38,8 @@ void moviePlayer(Bytes data) {
         player.drawFrame(ms, screen);
         if (screen.bytes().size() != 800u * 600u * 3u) std::abort();
         const std::size_t got = player.readSound(sound);
-        if (got > sound.size() || (format.channels > 0 && got % static_cast<std::size_t>(format.frameBytes())))
+        if (got > sound.size() ||
+            (format.channels > 0 && got % static_cast<std::size_t>(format.frameBytes())))
             std::abort();
     }
     if (!oneLine(player.takeProblem()) || !oneLine(player.soundProblem())) std::abort();

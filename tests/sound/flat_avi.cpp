@@ -11,7 +11,6 @@ void fourcc(ByteWriter& w, const char* c) {
         w.u8(static_cast<std::uint8_t>(c[i]));
 }
 
-
 } // namespace
 
 std::string flatAvi(const std::vector<std::uint32_t>& colours, int fps, const Track* sound, AviShape shape) {

@@ -21,7 +21,7 @@ struct Track {
 // What the file claims, where a test wants it to lie or lack something.
 struct AviShape {
     std::uint32_t claimedWidth = 0, claimedHeight = 0; // 0: the frames' own 32 x 24
-    bool index = true;                                  // an idx1 chunk at the end
+    bool index = true;                                 // an idx1 chunk at the end
 };
 
 // An uncompressed AVI of flat-coloured 32 x 24 frames (0xRRGGBB) at `fps`,

@@ -56,7 +56,9 @@ TEST(MovieModule, AModuleThatCannotBeUsedSkipsEveryMovieWithTheSameReason) {
         {"none there", {temp.path() / "a.so", temp.path() / "b.so"}, "is not installed (looked for "},
         {"none to look for", {}, "is not installed"},
         {"not a library", {text, kBuiltModule}, "the movie module cannot be loaded: "},
-        {"a library of something else", {"/lib/x86_64-linux-gnu/libz.so.1"}, "is not one this program can use"},
+        {"a library of something else",
+         {"/lib/x86_64-linux-gnu/libz.so.1"},
+         "is not one this program can use"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -28,7 +28,7 @@ bool MovieInput::open(const std::filesystem::path& path, std::string& error) {
         error = std::strerror(errno);
         return false;
     }
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         error = "it is not a regular file";
         ::close(fd);

@@ -30,7 +30,8 @@ std::vector<fs::path> ModuleMoviePlayer::defaultCandidates() {
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (ec || exe.empty()) return {};
     const fs::path dir = exe.parent_path();
-    return {dir / VESKAR_MOVIE_MODULE_NAME, (dir / VESKAR_MOVIE_MODULE_DIR / VESKAR_MOVIE_MODULE_NAME).lexically_normal()};
+    return {dir / VESKAR_MOVIE_MODULE_NAME,
+            (dir / VESKAR_MOVIE_MODULE_DIR / VESKAR_MOVIE_MODULE_NAME).lexically_normal()};
 }
 
 bool ModuleMoviePlayer::load(std::string& error) {
@@ -81,9 +82,13 @@ bool ModuleMoviePlayer::drawFrame(std::uint32_t elapsedMs, Picture& screen) {
     return player_ && player_->drawFrame(elapsedMs, screen);
 }
 
-PcmFormat ModuleMoviePlayer::soundFormat() const { return player_ ? player_->soundFormat() : PcmFormat{0, 0, 16}; }
+PcmFormat ModuleMoviePlayer::soundFormat() const {
+    return player_ ? player_->soundFormat() : PcmFormat{0, 0, 16};
+}
 
-std::string ModuleMoviePlayer::soundProblem() const { return player_ ? player_->soundProblem() : std::string(); }
+std::string ModuleMoviePlayer::soundProblem() const {
+    return player_ ? player_->soundProblem() : std::string();
+}
 
 std::size_t ModuleMoviePlayer::readSound(std::span<std::uint8_t> out) {
     return player_ ? player_->readSound(out) : 0;
