@@ -28,8 +28,8 @@ constexpr char kMovieFormats[] = "avi,asf,mpeg,mpegts,mpegvideo,mov,matroska,ogg
 // Larger frames are refused: 4K at most, and no side past 4096.
 constexpr int kLargestSide = 4096;
 constexpr std::int64_t kMostPixels = 4096 * 2304;
-// How long opening a movie, and each later frame or stretch of sound, may
-// read before a damaged file is given up.
+// How long opening a movie (its headers and stream information), and then
+// the reading of each packet, may take before a damaged file is given up.
 constexpr std::chrono::milliseconds kOpenTime{1500}, kReadTime{1500};
 
 // Why frames of this size are not decoded; empty when they may be.
@@ -259,6 +259,9 @@ void FfmpegMoviePlayer::close() {
 
 bool FfmpegMoviePlayer::readPacket() {
     if (fileEnded_ || !format_) return false;
+    // Each packet gets its own time: a player catching up after a stall reads
+    // many, a damaged file loses its way inside one.
+    input_.allow(kReadTime);
     if (av_read_frame(format_, packet_) < 0) {
         fileEnded_ = true;
         gaveUp_ = input_.timedOut();
@@ -337,7 +340,6 @@ std::string FfmpegMoviePlayer::takeProblem() {
 std::size_t FfmpegMoviePlayer::readSound(std::span<std::uint8_t> out) {
     if (!soundCodec_) return 0;
     FfmpegLogScope scope(log_);
-    input_.allow(kReadTime);
     const std::size_t frameBytes = static_cast<std::size_t>(soundOut_.frameBytes());
     const std::size_t want = out.size() - out.size() % frameBytes;
     while (pcm_.size() - pcmRead_ < want && readPacket()) {
@@ -380,7 +382,6 @@ void FfmpegMoviePlayer::scaleInto(Picture& screen) {
 bool FfmpegMoviePlayer::drawFrame(std::uint32_t elapsedMs, Picture& screen) {
     if (!codec_) return false;
     FfmpegLogScope scope(log_);
-    input_.allow(kReadTime);
     const double t = elapsedMs / 1000.0;
     while (haveNext_ && timeOf(next_) <= t) {
         std::swap(frame_, next_);
