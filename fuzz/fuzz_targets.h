@@ -69,6 +69,10 @@ void viewDefinition(Bytes data);
 // problem of it found.
 void scriptSource(Bytes data);
 
+// A movie file played by the FFmpeg movie player for three seconds: frames
+// drawn and sound read; a refusal says why in one line.
+void moviePlayer(Bytes data);
+
 struct Target {
     std::string_view name; // also the folder of its corpus under fuzz/corpus/
     void (*run)(Bytes data);

@@ -12,11 +12,11 @@
 #include <unistd.h>
 #include <vector>
 
-#include "backends/ffmpeg/ffmpeg_movie_player.h"
 #include "backends/headless/headless_dialogs.h"
 #include "backends/headless/headless_host.h"
 #include "backends/headless/ini_settings_store.h"
 #include "backends/headless/virtual_audio_device.h"
+#include "backends/movie_module/module_movie_player.h"
 #include "backends/openal/openal_audio_device.h"
 #include "core/files.h"
 #include "core/version.h"
@@ -247,7 +247,7 @@ int main(int argc, char** argv) {
             std::cerr << "veskar: no display: use --headless or set DISPLAY\n";
             return kExitNoDisplay;
         }
-        FfmpegMoviePlayer movies;
+        ModuleMoviePlayer movies(ModuleMoviePlayer::defaultCandidates());
         return runDesktop(argc, argv,
                           DesktopStart{gameDir, seed, fonts.get(),
                                        [] { return std::make_unique<OpenAlAudioDevice>(); }, &movies, startAt,
@@ -273,7 +273,7 @@ int main(int argc, char** argv) {
     IniSettingsStore store(settingsPath);
     VirtualAudioDevice audio(host.clock());
     if (audioOut) audio.startRecording();
-    FfmpegMoviePlayer movies;
+    ModuleMoviePlayer movies(ModuleMoviePlayer::defaultCandidates());
     Platform platform{host, host.clock(), store, audio, fonts.get(), &movies};
     platform.dialogs = &dialogs;
     Engine engine(platform,

@@ -36,6 +36,9 @@ public:
     // The next PCM of the sound track, in whole frames, from where the last
     // read ended; fewer bytes than asked for only at its end.
     virtual std::size_t readSound(std::span<std::uint8_t> out) = 0;
+    // What went wrong while the movie played (a damaged stretch of it, a
+    // read that gave up), handed out once per movie; empty otherwise.
+    virtual std::string takeProblem() { return {}; }
     virtual void close() = 0;
 };
 

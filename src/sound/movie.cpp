@@ -8,6 +8,7 @@
 #include "platform/host.h"
 #include "platform/movie_player.h"
 #include "shell/engine.h"
+#include "sound/movie_path.h"
 
 namespace veskar {
 
@@ -18,25 +19,24 @@ constexpr int kQuartersPerSecond = 4;
 } // namespace
 
 void Movie::PlayMovie(std::string_view raw) {
-    std::string_view path = raw;
-    while (!path.empty() && (path.back() == ' ' || path.back() == '\r' || path.back() == '\t'))
-        path.remove_suffix(1);
-    if (path.empty() || active()) return;
-    // Scripts write folders with backslashes.
-    std::string relative(path);
-    for (char& c : relative)
-        if (c == '\\') c = '/';
-    const std::filesystem::path file = engine_.archives.gameDir() / relative;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return;
+    if (active()) return;
+    const MoviePath path = resolveMoviePath(engine_.archives.gameDir(), raw);
+    if (path.kind == MoviePath::Kind::Missing) return;
+    const std::string& relative = path.relative;
+    if (path.kind == MoviePath::Kind::Refused) {
+        if (reported_.insert(relative).second)
+            engine_.diagnostics.report("movie " + relative + " is refused: " + path.reason);
+        return;
+    }
     MoviePlayer* player = engine_.movies;
     if (!player) return;
     std::string error;
-    if (!player->open(file, engine_.sound.SoundAvailable, error)) {
+    if (!player->open(path.file, engine_.sound.SoundAvailable, error)) {
         if (reported_.insert(relative).second)
             engine_.diagnostics.report("movie " + relative + " cannot be played: " + error);
         return;
     }
+    playing_ = relative;
     MovieGuard = 20;
     startTick_ = engine_.clock.tickCount();
     ++engine_.run.Busy;
@@ -96,6 +96,13 @@ void Movie::showFrame() {
     Host& host = engine_.host;
     if (engine_.movies->drawFrame(engine_.clock.tickCount() - startTick_, host.windowPicture()))
         host.present();
+    reportProblem();
+}
+
+void Movie::reportProblem() {
+    const std::string problem = engine_.movies->takeProblem();
+    if (!problem.empty() && reported_.insert(playing_ + " damaged").second)
+        engine_.diagnostics.report("movie " + playing_ + " is damaged: " + problem);
 }
 
 bool Movie::tick() {
@@ -114,6 +121,7 @@ bool Movie::tick() {
 void Movie::EndMovie() {
     if (MovieGuard != 1) return;
     stopSound();
+    reportProblem();
     engine_.movies->close();
     MovieGuard = 0;
     if (engine_.run.Busy > 0) --engine_.run.Busy;

@@ -20,7 +20,8 @@ public:
     explicit Movie(Engine& engine) : engine_(engine) {}
 
     // `movie` path (relative to the game folder). A missing file is skipped
-    // silently, one that cannot be decoded with one line on stderr.
+    // silently; one outside the game folder, not a regular file, or that
+    // cannot be decoded, with one line on stderr.
     void PlayMovie(std::string_view path);
     // Ends the movie once its first second has passed.
     void EndMovie();
@@ -38,8 +39,11 @@ private:
     void refillSound();
     void fillQuarter(int quarter);
     void stopSound();
+    // Says once what the player met in the movie playing (a damaged stretch).
+    void reportProblem();
 
     Engine& engine_;
+    std::string playing_; // the movie's path, as messages name it
     std::uint32_t startTick_ = 0;
     std::set<std::string> reported_;
     bool soundPlaying_ = false;

@@ -44,6 +44,14 @@ if find "$usr/share/veskar/demo" -name save -o -name '*.dat' | grep . >&2; then
     fail "saves were installed with the demo"
 fi
 
+# The movie module sits in its own folder of the library folder, and only it
+# brings FFmpeg: the player is not linked with it.
+module="$(find "$usr/lib" -path '*/veskar/libveskar-movie-ffmpeg.so' 2>/dev/null | head -1)"
+[ -n "$module" ] || fail "the movie module was not installed under /usr/lib/.../veskar"
+if objdump -p "$usr/bin/veskar" | grep -E 'NEEDED +lib(avformat|avcodec|swscale|swresample)' >&2; then
+    fail "veskar is linked with FFmpeg; only its movie module may be"
+fi
+
 # The installed programs run and know their version.
 for program in veskar vsktool; do
     line="$("$usr/bin/$program" --version)" || fail "$program --version failed"
@@ -52,6 +60,11 @@ done
 if ! XDG_DATA_HOME="$dest/data" "$usr/bin/veskar" --headless "$usr/share/veskar/demo" --skip --until 3000 \
     --screenshot "2000:$dest/demo.png" 2>"$dest/run.err" || [ ! -s "$dest/demo.png" ]; then
     fail "the installed demo does not run headless: $(head -3 "$dest/run.err")"
+fi
+# Its movie plays: the installed player finds the installed module.
+if ! XDG_DATA_HOME="$dest/data" "$usr/bin/veskar" --headless "$usr/share/veskar/demo" --start-at main:finale \
+    --until 2000 2>"$dest/movie.err" || grep -i movie "$dest/movie.err" >&2; then
+    fail "the installed demo's movie does not play"
 fi
 
 # The manual pages: groff reads them without a warning, and every word of

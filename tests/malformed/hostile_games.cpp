@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "backends/movie_module/module_movie_player.h"
 #include "graphics/packed_picture.h"
 #include "support/fixture_game.h"
 
@@ -49,6 +50,7 @@ HostileRun playHostile(const HostileGame& game, std::uint32_t until) {
             fixture.addEntry("vk_data.vsk", name, storedScript("*end\n"));
     }
     if (!game.kaiso.empty()) fixture.addFile("kaiso.dat", game.kaiso);
+    if (game.movie) fixture.addFile("movies/m.avi", *game.movie);
     if (!game.graphicsArchive.empty()) {
         fixture.addFile("vk_gra.vsk", game.graphicsArchive);
     } else {
@@ -74,7 +76,9 @@ HostileRun playHostile(const HostileGame& game, std::uint32_t until) {
     IniSettingsStore store(std::nullopt);
     VirtualAudioDevice audio{host.clock()};
     std::ostringstream out;
-    Engine engine(Platform{host, host.clock(), store, audio, nullptr, nullptr, &out}, EngineOptions{dir, 1});
+    ModuleMoviePlayer movies({std::filesystem::path(VESKAR_BINARY_DIR) / "libveskar-movie-ffmpeg.so"});
+    Engine engine(Platform{host, host.clock(), store, audio, nullptr, game.movie ? &movies : nullptr, &out},
+                  EngineOptions{dir, 1});
     host.attach(engine);
 
     HostileRun run;

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace veskar::test {
@@ -40,6 +41,8 @@ struct HostileGame {
     std::string flashbak = "";
     // kaiso.dat in the game folder, none when empty.
     std::string kaiso = "";
+    // movies/m.avi in the game folder, played by the built movie module, when given.
+    std::optional<std::string> movie = std::nullopt;
     // Timed input, as an --input file holds it.
     std::string input = "";
 };

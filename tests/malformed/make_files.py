@@ -380,3 +380,64 @@ put("kaiso", "entry_int_min.dat", struct.pack("<i", INT_MIN) + good[4:])
 put("kaiso", "entry_int_max.dat", struct.pack("<i", INT_MAX) + good[4:])
 put("kaiso", "entry_past_the_used.dat", good[:4 * 30] + struct.pack("<i", 2) + good[4 * 31:])
 put("kaiso", "names_without_end.dat", good[:2000] + b"N" * 640)
+
+# --- movies ------------------------------------------------------------------
+# Played as movies/m.avi in a tiny game: refused or cut short with one line.
+
+
+def chunk(fourcc, body):
+    return fourcc + struct.pack("<I", len(body)) + body + (b"\0" if len(body) % 2 else b"")
+
+
+def riff_list(kind, body, size=None):
+    return b"LIST" + struct.pack("<I", len(body) + 4 if size is None else size) + kind + body
+
+
+def avi(width=32, height=24, frames=4, claimed=None, index=True, movi_size=None, frame_bytes=None):
+    """Uncompressed 24-bit frames; `claimed` is the size the headers say."""
+    cw, ch = claimed or (width, height)
+    size = width * height * 3
+    strh = b"vids" + b"DIB " + struct.pack("<IHHIIIIIIII", 0, 0, 0, 0, 1, 2, 0, frames, size, 0xFFFFFFFF, 0)
+    strh += struct.pack("<hhhh", 0, 0, cw & 0x7FFF, ch & 0x7FFF)
+    strf = struct.pack("<IiiHHIIiiII", 40, cw, ch, 1, 24, 0, size, 0, 0, 0, 0)
+    strl = riff_list(b"strl", chunk(b"strh", strh) + chunk(b"strf", strf))
+    avih = struct.pack("<10I", 500000, 0, 0, 0x10, frames, 0, 1, size, cw & 0xFFFFFFFF, ch & 0xFFFFFFFF) + bytes(16)
+    hdrl = riff_list(b"hdrl", chunk(b"avih", avih) + strl)
+    movi, idx = b"", b""
+    for k in range(frames):
+        data = bytes([k * 60 % 256, 90, 200]) * (width * height) if frame_bytes is None else frame_bytes
+        idx += b"00db" + struct.pack("<III", 0x10, 4 + len(movi), len(data))
+        movi += chunk(b"00db", data)
+    body = b"AVI " + hdrl + riff_list(b"movi", movi, movi_size) + (chunk(b"idx1", idx) if index else b"")
+    return b"RIFF" + struct.pack("<I", len(body)) + body
+
+
+good_avi = avi()
+put("movie", "empty.avi", b"")
+put("movie", "text.avi", "not a movie\n" * 20)
+put("movie", "concat_naming_itself.avi", "ffconcat version 1.0\nfile m.avi\nfile m.avi\n")
+put("movie", "concat_of_other_files.avi", "ffconcat version 1.0\nfile /etc/passwd\nfile ../../outside.avi\n")
+put("movie", "hls_playlist.avi", "#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXTINF:10,\nhttp://127.0.0.1:9/a.ts\n"
+    "#EXTINF:10,\nfile:///etc/passwd\n#EXT-X-ENDLIST\n")
+put("movie", "dash_manifest.avi", '<?xml version="1.0"?>\n<MPD xmlns="urn:mpeg:dash:schema:mpd:2011" '
+    'type="static" mediaPresentationDuration="PT2S"><Period><AdaptationSet><Representation id="1" '
+    'bandwidth="1"><BaseURL>http://127.0.0.1:9/a.mp4</BaseURL></Representation></AdaptationSet>'
+    '</Period></MPD>\n')
+put("movie", "sdp_description.avi", "v=0\no=- 0 0 IN IP4 127.0.0.1\ns=x\nc=IN IP4 127.0.0.1\nt=0 0\n"
+    "m=video 9 RTP/AVP 96\na=rtpmap:96 H264/90000\n")
+put("movie", "frames_of_768_mb.avi", avi(claimed=(16384, 16384)))
+put("movie", "frames_of_negative_size.avi", avi(claimed=(-32, -24)))
+put("movie", "frames_wider_than_tall_allows.avi", avi(claimed=(65535, 1)))
+put("movie", "cut_in_first_frame.avi", good_avi[:len(good_avi) // 3])
+put("movie", "header_only.avi", good_avi[:200])
+put("movie", "no_index_movi_claims_2gb.avi", avi(index=False, movi_size=0x7FFFFFF0))
+put("movie", "frames_of_nothing.avi", avi(frame_bytes=b""))
+put("movie", "frames_short_of_their_size.avi", avi(frame_bytes=b"\x10" * 7))
+put("movie", "mpeg_pack_header_only.avi", b"\x00\x00\x01\xba\x44\x00\x04\x00\x04\x01\x01\x89\xc3\xf8" * 4)
+
+# Seeds of the movie fuzz target: a whole movie and a few of the above.
+os.makedirs(os.path.join(seeds, "movie"), exist_ok=True)
+for name, data in {"flat.avi": good_avi, "no_index.avi": avi(index=False), "concat.txt": b"ffconcat version 1.0\nfile m.avi\n",
+                   "frames_of_768_mb.avi": avi(claimed=(16384, 16384))}.items():
+    with open(os.path.join(seeds, "movie", name), "wb") as f:
+        f.write(data)

@@ -159,6 +159,12 @@ const struct Reader {
          expectCleanRun({.main = "*anim BAD,0,0,1\n*animq BAD,0,0,1\n*exitgame\n", .animation = text(b)}, 2);
      }},
     {"slot", slotFile},
+    // A movie the player cannot use is refused or cut short with one line,
+    // and the script goes on after it.
+    {"movie",
+     [](Bytes b) {
+         expectCleanRun({.main = "*movie movies\\m.avi\n*wait_v_end\n*exitgame\n", .movie = text(b)}, 1);
+     }},
     {"mapctrl",
      [](Bytes b) {
          // The map stays up with every route travelled and every place reached, its

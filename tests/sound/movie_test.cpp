@@ -5,13 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <sys/stat.h>
 
 #include "backends/headless/png_writer.h"
-#include "core/byte_reader.h"
 #include "core/files.h"
+#include "flat_avi.h"
 #include "sound/wav_file.h"
 #include "support/fixture_game.h"
 #include "support/test_support.h"
@@ -20,135 +24,8 @@ namespace veskar {
 namespace {
 
 namespace fs = std::filesystem;
-
-void fourcc(ByteWriter& w, const char* c) {
-    for (int i = 0; i < 4; ++i)
-        w.u8(static_cast<std::uint8_t>(c[i]));
-}
-
-// A sound track of 16-bit PCM, channels interleaved. A format tag other
-// than 1 makes it one that no decoder knows.
-struct Track {
-    int channels = 1;
-    int rate = 22050;
-    std::vector<std::int16_t> samples;
-    std::uint16_t formatTag = 1;
-    std::size_t frames() const { return samples.size() / static_cast<std::size_t>(channels); }
-};
-
-// An uncompressed AVI of flat-coloured 32 x 24 frames (0xRRGGBB) at `fps`,
-// each followed by an equal share of the sound track when there is one.
-std::string flatAvi(const std::vector<std::uint32_t>& colours, int fps, const Track* sound = nullptr) {
-    const std::uint32_t w = 32, h = 24, frameBytes = w * h * 3,
-                        n = static_cast<std::uint32_t>(colours.size());
-    ByteWriter movi;
-    fourcc(movi, "movi");
-    struct Index {
-        const char* id;
-        std::uint32_t offset, size;
-    };
-    std::vector<Index> index;
-    const std::size_t soundShare = sound ? (sound->frames() + n - 1) / n * sound->channels : 0;
-    for (std::uint32_t k = 0; k < n; ++k) {
-        const std::uint32_t c = colours[k];
-        index.push_back({"00db", static_cast<std::uint32_t>(movi.size()), frameBytes});
-        fourcc(movi, "00db");
-        movi.u32(frameBytes);
-        for (std::uint32_t i = 0; i < w * h; ++i) {
-            movi.u8(static_cast<std::uint8_t>(c & 0xFF));
-            movi.u8(static_cast<std::uint8_t>((c >> 8) & 0xFF));
-            movi.u8(static_cast<std::uint8_t>((c >> 16) & 0xFF));
-        }
-        if (!sound) continue;
-        const std::size_t from = std::min(sound->samples.size(), k * soundShare);
-        const std::size_t to = std::min(sound->samples.size(), from + soundShare);
-        if (from == to) continue;
-        index.push_back(
-            {"01wb", static_cast<std::uint32_t>(movi.size()), static_cast<std::uint32_t>(to - from) * 2});
-        fourcc(movi, "01wb");
-        movi.u32(static_cast<std::uint32_t>(to - from) * 2);
-        for (std::size_t i = from; i < to; ++i)
-            movi.u16(static_cast<std::uint16_t>(sound->samples[i]));
-    }
-    ByteWriter strl;
-    fourcc(strl, "strl");
-    fourcc(strl, "strh");
-    strl.u32(56);
-    fourcc(strl, "vids");
-    fourcc(strl, "DIB ");
-    for (std::uint32_t v :
-         {0u, 0u, 0u, 1u, static_cast<std::uint32_t>(fps), 0u, n, frameBytes, 0xFFFFFFFFu, 0u})
-        strl.u32(v);
-    strl.u16(0);
-    strl.u16(0);
-    strl.u16(static_cast<std::uint16_t>(w));
-    strl.u16(static_cast<std::uint16_t>(h));
-    fourcc(strl, "strf");
-    strl.u32(40);
-    for (std::uint32_t v : {40u, w, h})
-        strl.u32(v);
-    strl.u16(1);
-    strl.u16(24);
-    for (std::uint32_t v : {0u, frameBytes, 0u, 0u, 0u, 0u})
-        strl.u32(v);
-    ByteWriter hdrl;
-    fourcc(hdrl, "hdrl");
-    fourcc(hdrl, "avih");
-    hdrl.u32(56);
-    for (std::uint32_t v : {1000000u / static_cast<std::uint32_t>(fps), 0u, 0u, 0x10u, n, 0u, sound ? 2u : 1u,
-                            frameBytes, w, h, 0u, 0u, 0u, 0u})
-        hdrl.u32(v);
-    fourcc(hdrl, "LIST");
-    hdrl.u32(static_cast<std::uint32_t>(strl.size()));
-    hdrl.bytes(strl.data());
-    if (sound) {
-        const auto block = static_cast<std::uint32_t>(sound->channels * 2);
-        const auto rate = static_cast<std::uint32_t>(sound->rate);
-        ByteWriter astrl;
-        fourcc(astrl, "strl");
-        fourcc(astrl, "strh");
-        astrl.u32(56);
-        fourcc(astrl, "auds");
-        astrl.u32(0);
-        for (std::uint32_t v :
-             {0u, 0u, 0u, block, rate * block, 0u, static_cast<std::uint32_t>(sound->frames()),
-              static_cast<std::uint32_t>(soundShare * 2), 0xFFFFFFFFu, block, 0u, 0u})
-            astrl.u32(v);
-        fourcc(astrl, "strf");
-        astrl.u32(18);
-        astrl.u16(sound->formatTag);
-        astrl.u16(static_cast<std::uint16_t>(sound->channels));
-        astrl.u32(rate);
-        astrl.u32(rate * block);
-        astrl.u16(static_cast<std::uint16_t>(block));
-        astrl.u16(16);
-        astrl.u16(0);
-        fourcc(hdrl, "LIST");
-        hdrl.u32(static_cast<std::uint32_t>(astrl.size()));
-        hdrl.bytes(astrl.data());
-    }
-    ByteWriter body;
-    fourcc(body, "AVI ");
-    fourcc(body, "LIST");
-    body.u32(static_cast<std::uint32_t>(hdrl.size()));
-    body.bytes(hdrl.data());
-    fourcc(body, "LIST");
-    body.u32(static_cast<std::uint32_t>(movi.size()));
-    body.bytes(movi.data());
-    fourcc(body, "idx1");
-    body.u32(static_cast<std::uint32_t>(16 * index.size()));
-    for (const Index& i : index) {
-        fourcc(body, i.id);
-        body.u32(0x10);
-        body.u32(i.offset);
-        body.u32(i.size);
-    }
-    ByteWriter file;
-    fourcc(file, "RIFF");
-    file.u32(static_cast<std::uint32_t>(body.size()));
-    file.bytes(body.data());
-    return std::string(file.data().begin(), file.data().end());
-}
+using test::flatAvi;
+using test::Track;
 
 std::uint32_t centre(const fs::path& png) {
     auto picture = readPng(png);
@@ -222,6 +99,8 @@ TEST(Movie, SoundTrackIsMixedInStepWithThePicturesUntilTheMovieEnds) {
         {"clicked away after its first second", trackOf(1, 22050, 2.0), 1400, -1, nullptr},
         {"a sound track no decoder knows", trackOf(1, 22050, 2.0, 0x7777), 0, 0,
          "movie movies/m.avi plays without sound"},
+        // Nothing is ever decoded, so there is never a sample to copy.
+        {"a sound track without samples", trackOf(1, 22050, 0.0), 0, 0, nullptr},
     };
     for (const SoundCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -279,6 +158,85 @@ TEST(Movie, SoundTrackIsMixedInStepWithThePicturesUntilTheMovieEnds) {
             EXPECT_GE(heard, c.heardSeconds - 0.001);
             EXPECT_LE(heard, c.heardSeconds + 0.056);
         }
+    }
+}
+
+std::size_t lineCount(const std::string& s) {
+    return static_cast<std::size_t>(std::count(s.begin(), s.end(), '\n'));
+}
+
+// Movies that reach out of the game or would hold the engine: each is refused
+// or given up within seconds in one line, and the script goes on after it.
+TEST(Movie, HostileMoviesEndInOneLineAndTheGameGoesOn) {
+    using Prepare = std::function<void(const fs::path& dir)>;
+    const std::string frames = flatAvi({0xFF0000, 0x00FF00}, 2);
+    const struct Case {
+        const char* name;
+        const char* script; // the path *movie is given
+        Prepare prepare;
+        const char* err; // what the one line says
+    } cases[] = {
+        {"up out of the game folder", "..\\outside\\m.avi", nullptr,
+         "movie ../outside/m.avi is refused: it lies outside the game folder"},
+        {"an absolute path", "/etc/passwd", nullptr,
+         "movie /etc/passwd is refused: it lies outside the game folder"},
+        {"a FIFO named like a movie", "m.avi",
+         [](const fs::path& dir) { ASSERT_EQ(::mkfifo((dir / "m.avi").c_str(), 0600), 0); },
+         "movie m.avi is refused: it is not a regular file"},
+        {"a list that names itself", "m.avi",
+         [](const fs::path& dir) {
+             std::ofstream(dir / "m.avi") << "ffconcat version 1.0\nfile m.avi\nfile m.avi\n";
+         },
+         "movie m.avi cannot be played: its format (concat) is not one a movie comes in"},
+        {"a playlist of addresses", "m.m3u8",
+         [](const fs::path& dir) {
+             std::ofstream(dir / "m.m3u8")
+                 << "#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXTINF:10,\n"
+                    "http://127.0.0.1:9/a.ts\n#EXTINF:10,\nm.m3u8\n#EXT-X-ENDLIST\n";
+         },
+         "movie m.m3u8 cannot be played"},
+        {"a DASH manifest", "m.mpd",
+         [](const fs::path& dir) {
+             std::ofstream(dir / "m.mpd")
+                 << "<?xml version=\"1.0\"?>\n<MPD xmlns=\"urn:mpeg:dash:schema:mpd:2011\" type=\"static\" "
+                    "mediaPresentationDuration=\"PT2S\"><Period><AdaptationSet><Representation id=\"1\" "
+                    "bandwidth=\"1\"><BaseURL>http://127.0.0.1:9/a.mp4</BaseURL></Representation>"
+                    "</AdaptationSet></Period></MPD>\n";
+         },
+         "movie m.mpd cannot be played"},
+        {"frames of 768 MB", "m.avi",
+         [](const fs::path& dir) {
+             std::ofstream(dir / "m.avi") << flatAvi({0xFF0000, 0x00FF00}, 2, nullptr, {16384, 16384});
+         },
+         "movie m.avi cannot be played: its frames of 16384 x 16384 are larger than 4096 x 2304"},
+        {"cut off in its first frame", "m.avi",
+         [&](const fs::path& dir) { std::ofstream(dir / "m.avi") << frames.substr(0, frames.size() / 3); },
+         "movie m.avi"},
+        // Without its index, the rest of 2 GB of nothing is searched for
+        // one; the reads give up instead.
+        {"2 GB, nearly all of it missing", "m.avi",
+         [](const fs::path& dir) {
+             std::ofstream(dir / "m.avi") << flatAvi({0xFF0000, 0x00FF00}, 2, nullptr, {0, 0, false});
+             fs::resize_file(dir / "m.avi", std::uintmax_t{2} << 30);
+         },
+         "movie m.avi"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FixtureGame game;
+        game.addEntry("vk_gra.vsk", "blank", "x");
+        game.addScript("main", std::string("*movie ") + c.script + "\n*sleep 60\nafter\\\n");
+        const auto dir = game.write();
+        if (c.prepare) c.prepare(dir);
+        const auto start = std::chrono::steady_clock::now();
+        const auto run = test::runProgram(
+            VESKAR_EXE, {"--headless", dir.string(), "--until", "6000", "--trace", (dir / "trace").string()});
+        const auto wall = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_LT(wall, std::chrono::seconds(5));
+        EXPECT_EQ(lineCount(run.err), 1u) << run.err;
+        EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+        EXPECT_NE(test::readText(dir / "trace").find("after"), std::string::npos) << "the script went on";
     }
 }
 

@@ -7,6 +7,8 @@
 #include <deque>
 #include <vector>
 
+#include "backends/ffmpeg/ffmpeg_log.h"
+#include "backends/ffmpeg/movie_input.h"
 #include "platform/movie_player.h"
 
 struct AVFormatContext;
@@ -20,7 +22,7 @@ namespace veskar {
 
 class FfmpegMoviePlayer : public MoviePlayer {
 public:
-    FfmpegMoviePlayer() = default;
+    FfmpegMoviePlayer();
     ~FfmpegMoviePlayer() override;
     FfmpegMoviePlayer(const FfmpegMoviePlayer&) = delete;
     FfmpegMoviePlayer& operator=(const FfmpegMoviePlayer&) = delete;
@@ -31,9 +33,14 @@ public:
     PcmFormat soundFormat() const override;
     std::string soundProblem() const override { return soundProblem_; }
     std::size_t readSound(std::span<std::uint8_t> out) override;
+    std::string takeProblem() override;
     void close() override;
 
 private:
+    // The container, probed and checked to be one a movie comes in.
+    bool openFile(const std::filesystem::path& path, std::string& error);
+    // The picture decoder, for frames of a size that can be decoded.
+    bool openVideo(std::string& error);
     // Sets up the sound decoder and converter; on failure the movie stays
     // silent and `soundProblem_` says why.
     void openSound();
@@ -50,6 +57,10 @@ private:
     double timeOf(const AVFrame* frame) const; // seconds
     void scaleInto(Picture& screen);
 
+    MovieInput input_;
+    FfmpegLog log_;
+    bool problemSaid_ = false;
+    bool gaveUp_ = false; // a read ran out of time: the movie ends there
     AVFormatContext* format_ = nullptr;
     AVCodecContext* codec_ = nullptr;
     AVFrame* frame_ = nullptr; // the frame due now
