@@ -56,8 +56,19 @@ public:
     bool sceneSkipShown() const { return sceneSkipShown_; }
     bool menuOpen() const { return !ss_kaiso.empty(); }
     // What the keys can point at: the category tabs, the list selector, the
-    // scenes shown, the slots, the slot's playlist and the buttons.
+    // scenes shown, the slots, the slot's playlist and the buttons. While a
+    // scene or playlist entry is held, where it can be dropped instead: the
+    // playlist's rows down to the first free one, and for an entry the scene
+    // list, which takes it out of the playlist.
     std::vector<Rect> keyTargets() const;
+    // Space picks up the scene or playlist entry under the pointer, as
+    // pressing the button on it does (without counting towards a double
+    // click); while one is held, Space or Return drops it on the row under
+    // the pointer and Escape puts it back. Returns where the pointer goes:
+    // back to a scene once it is dropped or put back, so that the next scene
+    // is an arrow away; to an entry's new row once it is moved; elsewhere it
+    // stays. Nothing when the key does nothing here.
+    std::optional<Point> dragKey(int key, Point pointer);
     // The leave button, where Escape leaves the menu.
     static Rect leaveTarget();
     // A scene or playlist entry is lit under the pointer at `p`: Return plays
@@ -114,6 +125,15 @@ private:
     void drawCellText(Picture& target, int cell, bool bold, bool shadow, Colour colour);
     void prepareDragLabel(std::string_view text);
     void drawDragLabel(Point at);
+    // Picks up the scene or playlist entry at `p`, held where the pointer is
+    // on it (by the keys: by its middle); false when there is none.
+    bool startDrag(Point p, bool byKeys);
+    // The held scene or entry onto playlist row `row`, or, with none, off the
+    // panel (an entry leaves the playlist, a scene goes nowhere). Returns the
+    // row it landed on.
+    std::optional<int> dropHeld(std::optional<int> row);
+    // The held scene or entry goes back where it came from; nothing changes.
+    void putBack();
 
     // What lies under a point, in MenuHover's numbers (0 nothing).
     int hitTest(Point p) const;

@@ -4,6 +4,7 @@
 
 #include "core/sjis.h"
 #include "extras/recollection.h"
+#include "platform/keys.h"
 #include "script/registers.h"
 #include "shell/engine.h"
 #include "shell/key_navigation.h"
@@ -48,6 +49,15 @@ bool inPanel(Point p) {
 }
 int cellAt(Point p) { return (p.x - kListX) / kColumnW + ((p.y - kListY) / kRowH) * 3; }
 Point cellText(int cell) { return {kColumnW * (cell % 3) + kListX, kRowH * (cell / 3) + kListY}; }
+// Where the keys point at playlist row `n`.
+Rect entryTarget(int n) {
+    return {kEntryX, kPanel.y + kEntryPitch * n, kPanelRight + 1 - kEntryX, kEntryPitch};
+}
+// Where the keys point at the scene in `cell`.
+Rect cellTarget(int cell) {
+    const Point text = cellText(cell);
+    return {text.x, text.y, std::min(kColumnW, kListRight + 1 - text.x), kRowH};
+}
 Rect slotCell(int s) {
     return {kGridX + kGridCellW * (s % 5), kGridY + kGridCellH * (s / 5), kGridCellW, kGridCellH};
 }
@@ -214,6 +224,16 @@ int Recollection::itemAt(Point p) const {
 std::vector<Rect> Recollection::keyTargets() const {
     std::vector<Rect> targets;
     if (!menuOpen()) return targets;
+    if (DragSource != 0) {
+        const Playlist& list = slotTable.SlotPlaylists[at(CurrentSlot)];
+        const int used =
+            static_cast<int>(std::find(list.begin(), list.begin() + kSlotUsed, 0) - list.begin());
+        for (int n = 0; n <= std::min(used, kSlotUsed - 1); ++n)
+            targets.push_back(entryTarget(n));
+        if (DragSource >= kHoverEntry)
+            targets.push_back({kListX, kListY, kListRight + 1 - kListX, kListBottom + 1 - kListY});
+        return targets;
+    }
     const int categories = std::min(definition.CategoryCount(), kTabs);
     for (int i = 0; i < categories; ++i)
         targets.push_back(tabRect(i));
@@ -229,8 +249,7 @@ std::vector<Rect> Recollection::keyTargets() const {
     }
     for (int c = 0; c < kCells; ++c) {
         if (CellItem[at(c)] == 0) continue;
-        const Point text = cellText(c);
-        const Rect cell{text.x, text.y, std::min(kColumnW, kListRight + 1 - text.x), kRowH};
+        const Rect cell = cellTarget(c);
         // A click there would go to a tab first.
         if (cell.y + cell.height <= kListBottom + 1 && !underTab(centreOf(cell))) targets.push_back(cell);
     }
@@ -238,7 +257,7 @@ std::vector<Rect> Recollection::keyTargets() const {
         targets.push_back(slotCell(s));
     const Playlist& list = slotTable.SlotPlaylists[at(CurrentSlot)];
     for (int n = 0; n < kSlotUsed && list[at(n)] != 0; ++n)
-        targets.push_back({kEntryX, kPanel.y + kEntryPitch * n, kPanelRight + 1 - kEntryX, kEntryPitch});
+        targets.push_back(entryTarget(n));
     for (int b = 1; b < static_cast<int>(kButtons.size()); ++b)
         if (kButtons[at(b)].width != 0) targets.push_back(kButtons[at(b)]);
     return targets;
@@ -335,29 +354,13 @@ void Recollection::RecollectionMouseDown(MouseButton button, Point p) {
         MenuHover = 0;
         return;
     }
-    if (inList(p)) {
-        const int c = cellAt(p);
-        if (c >= 0 && c < kCells && CellItem[at(c)] != 0) {
-            DragSource = c + 1;
-            prepareDragLabel(textOf(CellItem[at(c)]));
-            const Point text = cellText(c);
-            DragLast = p;
-            DragGrab = {p.x - text.x, p.y - text.y};
-            drawDragLabel(p);
-            DoubleClickCountdown = 5;
-        }
+    if (startDrag(p, false)) {
+        DoubleClickCountdown = 5;
         return;
     }
+    if (inList(p)) return;
     const int hit = hitTest(p);
-    if (hit >= kHoverEntry && hit < kHoverButton) {
-        const int n = hit - kHoverEntry;
-        DragSource = hit;
-        prepareDragLabel(textOf(currentPlaylist()[at(n)]));
-        DragGrab = {p.x - kEntryX, p.y - (kPanel.y + kEntryPitch * n)};
-        DragLast = p;
-        drawDragLabel(p);
-        DoubleClickCountdown = 5;
-    } else if (hit >= kHoverSlot) {
+    if (hit >= kHoverSlot) {
         CurrentSlot = hit - kHoverSlot;
         DrawSlotPanel();
         engine_.pictures.nextScreen.copyFrom(slotPanel, 0, 0, kPanel.width, kPanel.height, kPanel.x,
@@ -366,6 +369,30 @@ void Recollection::RecollectionMouseDown(MouseButton button, Point p) {
     } else if (hit >= kHoverButton) {
         pressButton(hit - kHoverButton);
     }
+}
+
+bool Recollection::startDrag(Point p, bool byKeys) {
+    if (inList(p)) {
+        const int c = cellAt(p);
+        if (c < 0 || c >= kCells || CellItem[at(c)] == 0) return false;
+        DragSource = c + 1;
+        prepareDragLabel(textOf(CellItem[at(c)]));
+        const Point text = cellText(c);
+        DragGrab = {p.x - text.x, p.y - text.y};
+    } else {
+        const int hit = hitTest(p);
+        if (hit < kHoverEntry || hit >= kHoverButton) return false;
+        const int n = hit - kHoverEntry;
+        DragSource = hit;
+        prepareDragLabel(textOf(currentPlaylist()[at(n)]));
+        DragGrab = {p.x - kEntryX, p.y - (kPanel.y + kEntryPitch * n)};
+    }
+    // The keys hold the label by its middle, so that the row under the
+    // pointer is the row the label covers.
+    if (byKeys) DragGrab = {kLabelSize.x / 2, kLabelSize.y / 2};
+    DragLast = p;
+    drawDragLabel(p);
+    return true;
 }
 
 void Recollection::pressButton(int b) {
@@ -411,15 +438,21 @@ void Recollection::pressButton(int b) {
 
 void Recollection::RecollectionMouseUp(Point p) {
     if (!menuOpen() || DragSource == 0) return;
-    MenuHover = 0;
     const Point drop{p.x + 50 - DragGrab.x, p.y + 10 - DragGrab.y};
+    const bool onPanel = drop.x > 575 && drop.x < 776 && drop.y > 159 && drop.y < 510;
+    dropHeld(onPanel ? std::optional<int>((drop.y - kPanel.y) / kEntryPitch) : std::nullopt);
+}
+
+std::optional<int> Recollection::dropHeld(std::optional<int> row) {
+    MenuHover = 0;
     Playlist& list = currentPlaylist();
     const bool fromEntry = DragSource >= kHoverEntry;
     const int from = fromEntry ? DragSource - kHoverEntry : -1;
-    if (drop.x > 575 && drop.x < 776 && drop.y > 159 && drop.y < 510) {
+    std::optional<int> landed;
+    if (row) {
         const int cell = DragSource - 1;
         const int item = fromEntry ? list[at(from)] : (cell >= 0 && cell < kCells ? CellItem[at(cell)] : 0);
-        if (item != 0) dropOnPlaylist(list, item, from, (drop.y - kPanel.y) / kEntryPitch);
+        if (const int n = item != 0 ? dropOnPlaylist(list, item, from, *row) : -1; n >= 0) landed = n;
     } else if (fromEntry) {
         removePlaylistEntry(list, from);
     }
@@ -428,6 +461,32 @@ void Recollection::RecollectionMouseUp(Point p) {
     DrawSlotPanel();
     engine_.pictures.nextScreen.copyFrom(slotPanel, 0, 0, kPanel.width, kPanel.height, kPanel.x, kPanel.y);
     showNextScreen();
+    return landed;
+}
+
+void Recollection::putBack() {
+    DragSource = 0;
+    MenuHover = 0;
+    // The label goes from the window; the lists are as they were.
+    showNextScreen();
+}
+
+std::optional<Point> Recollection::dragKey(int key, Point p) {
+    if (!menuOpen()) return std::nullopt;
+    if (DragSource == 0) {
+        if (key != keys::Space || !startDrag(p, true)) return std::nullopt;
+        return p;
+    }
+    if (key != keys::Escape && key != keys::Space && key != keys::Return) return std::nullopt;
+    const int source = DragSource;
+    std::optional<int> landed;
+    if (key == keys::Escape)
+        putBack();
+    else
+        landed = dropHeld(inPanel(p) ? std::optional<int>((p.y - kPanel.y) / kEntryPitch) : std::nullopt);
+    if (source < kHoverEntry) return centreOf(cellTarget(source - 1));
+    if (landed) return centreOf(entryTarget(*landed));
+    return p;
 }
 
 } // namespace veskar

@@ -73,8 +73,8 @@ void removePlaylistEntry(Playlist& list, int k) {
     list[kUsed - 1] = 0;
 }
 
-void dropOnPlaylist(Playlist& list, int item, int from, int row) {
-    if (row < 0 || row >= kUsed) return;
+int dropOnPlaylist(Playlist& list, int item, int from, int row) {
+    if (row < 0 || row >= kUsed) return -1;
     if (from >= 0) {
         removePlaylistEntry(list, from);
         if (from < row) --row;
@@ -83,12 +83,13 @@ void dropOnPlaylist(Playlist& list, int item, int from, int row) {
         for (int n = kUsed - 1; n > row; --n)
             list[static_cast<std::size_t>(n)] = list[static_cast<std::size_t>(n - 1)];
         list[static_cast<std::size_t>(row)] = item;
-        return;
+        return row;
     }
     int last = row;
     while (last >= 0 && list[static_cast<std::size_t>(last)] == 0)
         --last;
     list[static_cast<std::size_t>(last + 1)] = item;
+    return last + 1;
 }
 
 void closePlaylistGaps(Playlist& list) {

@@ -39,7 +39,9 @@ void removePlaylistEntry(Playlist& list, int k);
 // Drops `item` on panel row `row` (0-24): onto an occupied row it is inserted
 // there (the last entry falls off a full list), below the last entry it is
 // appended. `from` is the entry it was dragged from, or -1 for a scene.
-void dropOnPlaylist(Playlist& list, int item, int from, int row);
+// Returns the row it landed on; -1 for a row off the panel, which changes
+// nothing.
+int dropOnPlaylist(Playlist& list, int item, int from, int row);
 // From the first empty entry on, every later entry is emptied.
 void closePlaylistGaps(Playlist& list);
 

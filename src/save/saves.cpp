@@ -153,6 +153,11 @@ bool Saves::loadGame(int slot, bool quiet) {
     // The loaded game replaces a replay and the recollection menu.
     engine_.recollection.reset();
     engine_.sound.stopAllSounds();
+    // The page on screen leaves the window before the loaded game fades in:
+    // the fade runs from the old scene under an empty window, never through
+    // the lines of two pages at once.
+    if (run.WindowShown && run.ScreenMode == screen_mode::kPlay && !engine_.bgAnim.bgAnimActive())
+        engine_.layout.showEmptyWindow();
     run.WindowShown = false;
     engine_.input.StopSkipAndAuto(true);
     run.ChoiceMode = 0;

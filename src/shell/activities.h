@@ -77,6 +77,10 @@ public:
     virtual std::optional<Point> extrasKeyTarget(int key, Point pointer) = 0;
     // A scene of the recollection menu is lit under the pointer at `p`: Return plays it.
     virtual bool recollectionSceneAt(Point p) = 0;
+    // A key that drags on the recollection menu (keys::Space, keys::Return,
+    // keys::Escape), with the pointer at `p`: when it picked up, dropped or
+    // put back a scene or playlist entry, where the pointer goes.
+    virtual std::optional<Point> recollectionDragKey(int key, Point p) = 0;
 
     // A scene replayed from the gallery or the recollection menu.
     virtual bool replayRunning() = 0;

@@ -91,6 +91,10 @@ std::optional<Point> EngineActivities::extrasKeyTarget(int key, Point pointer) {
 bool EngineActivities::recollectionSceneAt(Point p) {
     return engine_.run.ScreenMode == screen_mode::kRecollection && engine_.recollection.sceneLitAt(p);
 }
+std::optional<Point> EngineActivities::recollectionDragKey(int key, Point p) {
+    if (engine_.run.ScreenMode != screen_mode::kRecollection) return std::nullopt;
+    return engine_.recollection.dragKey(key, p);
+}
 
 void EngineActivities::galleryMouseDown(MouseButton b, Point) { engine_.gallery.GalleryMouseDown(b); }
 void EngineActivities::galleryMouseMove(Point p) { engine_.gallery.GalleryMouseMove(p); }

@@ -56,6 +56,7 @@ public:
     void selectionTreeMouseMove(Point p) override;
     std::optional<Point> extrasKeyTarget(int key, Point pointer) override;
     bool recollectionSceneAt(Point p) override;
+    std::optional<Point> recollectionDragKey(int key, Point p) override;
 
     bool replayRunning() override;
     bool sceneSkipShown() override;

@@ -149,18 +149,30 @@ bool Input::arrowOnScreens(int key) {
 // Escape backs out of a screen as a right click does; where a right click
 // stays (the map, a gallery page, the recollection menu), it leaves by the
 // screen's own way out. Return takes the answer on the yes/no band, and plays
-// the recollection's scene under the pointer at once. False when the key is
-// left to the rules of play.
+// the recollection's scene under the pointer at once. On the recollection
+// menu Space picks up the scene or playlist entry under the pointer, as the
+// mouse drags it; while it is held, Return (or Space) drops it and Escape
+// puts it back. False when the key is left to the rules of play.
 bool Input::keyOnScreens(int c) {
     const auto& run = engine_.run;
     const bool escape = c == keys::Escape;
     const bool go = c == keys::Return || isLetter(c, 'Z');
-    if (!escape && !go) return false;
+    const bool space = c == keys::Space;
+    if (!escape && !go && !space) return false;
     if (run.ConfirmKind != 0) {
+        if (space) return false;
         activities_->confirmMouseDown(escape ? MouseButton::Right : MouseButton::Left, pointer_);
         return true;
     }
     if (activities_->simpleScreenShown() || run.InEffect || run.Busy) return false;
+    if (!run.BacklogOpen && run.ScreenMode == screen_mode::kRecollection) {
+        // The pointer is put down again, so that what lies under it lights up.
+        if (const auto next = activities_->recollectionDragKey(go ? keys::Return : c, pointer_)) {
+            pointAt(*next);
+            return true;
+        }
+    }
+    if (space) return false;
     if (go) {
         if (run.BacklogOpen || run.ScreenMode != screen_mode::kRecollection ||
             !activities_->recollectionSceneAt(pointer_))

@@ -221,7 +221,7 @@ void MessageWindow::SetWindowState(int n) {
     engine_.run.WindowShown = n != 0;
 }
 
-void MessageWindow::DrawNamePlate(std::string_view name) {
+void MessageWindow::composeNamePlate(std::string_view name) {
     const GameDefinition& d = engine_.definition;
     // The page recall shows every speaker in yellow.
     const Colour colour =
@@ -237,6 +237,11 @@ void MessageWindow::DrawNamePlate(std::string_view name) {
         frame.copyFrom(NamePlateWork, 0, 0, NamePlateWork.width(), NamePlateWork.height(), d.NP_OFS_X,
                        d.NP_OFS_Y);
     });
+}
+
+void MessageWindow::DrawNamePlate(std::string_view name) {
+    composeNamePlate(name);
+    const GameDefinition& d = engine_.definition;
     engine_.screen.showAt(NamePlateWork, d.NP_OFS_X, d.NP_OFS_Y);
 }
 

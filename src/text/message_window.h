@@ -36,8 +36,12 @@ public:
     void SetTextMode(int n);
     void SetWindowState(int n);
 
-    // The speaker's plate; also makes the speaker's colour the text colour.
+    // The speaker's plate into nextScreen and onto the display; also makes
+    // the speaker's colour the text colour.
     void DrawNamePlate(std::string_view name);
+    // The same into nextScreen (and a running background animation's frames)
+    // only, for a page composed to be shown later.
+    void composeNamePlate(std::string_view name);
 
     // Every timer tick while a click wait shows its icon.
     void AnimateClickWait();

@@ -111,20 +111,22 @@ void TextLayout::storeChar(std::string_view bytes, int column, int row) {
             bytes.size() > 1 ? static_cast<std::uint8_t>(bytes[1]) : 0;
 }
 
-void TextLayout::drawCell(std::string_view bytes, int column, int row) {
-    auto& next = engine_.pictures.nextScreen;
+void TextLayout::composeCell(std::string_view bytes, Position at) {
     engine_.glyphs.PrepareGlyph(bytes);
-    const Position at = cellPosition(column, row);
     auto& bgAnim = engine_.bgAnim;
-    if (bgAnim.bgAnimActive()) {
+    if (bgAnim.bgAnimActive())
         // Each frame of a running background animation carries the text.
         bgAnim.drawIntoFrames([&](Picture& frame) { engine_.glyphs.DrawGlyph(frame, at.x, at.y); });
-        engine_.host.windowPicture().copyFrom(bgAnim.currentFrame(), at.x, at.y, kGlyphCellWidth,
-                                              kGlyphCellHeight, at.x, at.y);
-        return;
-    }
-    engine_.glyphs.DrawGlyph(next, at.x, at.y);
-    engine_.host.windowPicture().copyFrom(next, at.x, at.y, kGlyphCellWidth, kGlyphCellHeight, at.x, at.y);
+    else
+        engine_.glyphs.DrawGlyph(engine_.pictures.nextScreen, at.x, at.y);
+}
+
+void TextLayout::drawCell(std::string_view bytes, int column, int row) {
+    const Position at = cellPosition(column, row);
+    composeCell(bytes, at);
+    const auto& bgAnim = engine_.bgAnim;
+    const Picture& shown = bgAnim.bgAnimActive() ? bgAnim.currentFrame() : engine_.pictures.nextScreen;
+    engine_.host.windowPicture().copyFrom(shown, at.x, at.y, kGlyphCellWidth, kGlyphCellHeight, at.x, at.y);
 }
 
 void TextLayout::DrawCharAt(std::string_view bytes, int column, int row) {
@@ -142,11 +144,16 @@ void TextLayout::RedrawWindowText() {
 
 void TextLayout::drawPage(const PageGrid& grid) {
     const PageGeometry g = geometry();
+    const bool framesShown = engine_.bgAnim.bgAnimActive();
     int firstRow = 0;
     if (!fullScreenText()) {
         const auto& nameRow = grid[0];
         const auto* name = reinterpret_cast<const char*>(nameRow.data());
-        engine_.window.DrawNamePlate(std::string_view(name, ::strnlen(name, nameRow.size())));
+        const std::string_view speaker(name, ::strnlen(name, nameRow.size()));
+        if (framesShown)
+            engine_.window.DrawNamePlate(speaker);
+        else
+            engine_.window.composeNamePlate(speaker);
         firstRow = 1;
     }
     const int rows = std::clamp(g.rows, 0, kPageRows);
@@ -156,11 +163,16 @@ void TextLayout::drawPage(const PageGrid& grid) {
         const auto& cells = grid[static_cast<std::size_t>(r)];
         for (int c = 0; c < columns;) {
             const std::string_view ch = storedChar(cells, c);
-            if (ch[0] != 0) drawCell(ch, c, r);
+            if (ch[0] != 0) {
+                if (framesShown)
+                    drawCell(ch, c, r);
+                else
+                    composeCell(ch, cellPosition(c, r));
+            }
             c += static_cast<int>(ch.size());
         }
     }
-    engine_.host.present();
+    if (framesShown) engine_.host.present();
 }
 
 void TextLayout::newPage() {
@@ -191,27 +203,36 @@ void TextLayout::newPageFullScreen() {
 }
 
 void TextLayout::newPageWindow() {
-    auto& pictures = engine_.pictures;
-    auto& window = engine_.window;
     auto& run = engine_.run;
-    const auto& d = engine_.definition;
     if (run.WindowShown) {
-        // Only the window's area changes: the clean window over the text. A
-        // window that reaches under the quick-button bar would cover it, so the
-        // bar is put back over it.
-        const Picture& clean = window.ComposedWindow;
-        pictures.nextScreen.copyFrom(clean, 0, 0, clean.width(), clean.height(), d.TXW_OFS_X, d.TXW_OFS_Y);
-        engine_.quickBar.DrawQuickBar(0);
-        engine_.screen.showArea(pictures.nextScreen,
-                                {d.TXW_OFS_X, d.TXW_OFS_Y, clean.width(), clean.height()});
-        engine_.screen.showArea(pictures.nextScreen, engine_.quickBar.area());
+        showEmptyWindow();
     } else {
         // Opened at once, without the fade of `win_open`.
         run.WindowShown = true;
-        window.DrawMessageWindow();
-        engine_.screen.show(pictures.nextScreen);
+        engine_.window.DrawMessageWindow();
+        engine_.screen.show(engine_.pictures.nextScreen);
     }
     engine_.interp.clearNameplate();
+}
+
+void TextLayout::showEmptyWindow() {
+    auto& pictures = engine_.pictures;
+    auto& window = engine_.window;
+    if (fullScreenText()) {
+        pictures.nextScreen = window.DarkenedScreen;
+        engine_.quickBar.DrawQuickBar(0);
+        engine_.screen.show(pictures.nextScreen);
+        return;
+    }
+    // Only the window's area changes: the clean window over the text. A
+    // window that reaches under the quick-button bar would cover it, so the
+    // bar is put back over it.
+    const auto& d = engine_.definition;
+    const Picture& clean = window.ComposedWindow;
+    pictures.nextScreen.copyFrom(clean, 0, 0, clean.width(), clean.height(), d.TXW_OFS_X, d.TXW_OFS_Y);
+    engine_.quickBar.DrawQuickBar(0);
+    engine_.screen.showArea(pictures.nextScreen, {d.TXW_OFS_X, d.TXW_OFS_Y, clean.width(), clean.height()});
+    engine_.screen.showArea(pictures.nextScreen, engine_.quickBar.area());
 }
 
 void TextLayout::resetPage() {

@@ -59,11 +59,20 @@ public:
     // Page state to empty, drawing nothing.
     void resetPage();
     void DrawCharAt(std::string_view bytes, int column, int row);
-    // Draws the whole page again into nextScreen and onto the display.
+    // Draws the whole page again into nextScreen (see drawPage).
     void RedrawWindowText();
     // Draws `grid` as the page of the current text mode: in the window the
     // name plate from row 0, then the rows, all in the colour last selected.
+    // It goes into nextScreen only: every caller shows nextScreen afterwards,
+    // a screen update through its transition, so the display never holds the
+    // new page's characters over the old screen. While a background
+    // animation runs, the page goes into its frames and the shown frame's
+    // cells onto the display, the frames being what the display shows.
     void drawPage(const PageGrid& grid);
+    // The window on display with no page on it (in the full-screen text
+    // mode, the darkened screen), the quick-button bar over it; the page
+    // itself is kept.
+    void showEmptyWindow();
     // Ruby above the character put next; not kept in the page.
     void DrawRuby(std::string_view text);
 
@@ -110,8 +119,11 @@ public:
     int pageChars = 0;
 
 private:
-    // Prepares and draws one character into nextScreen and copies its cell
-    // to the display picture (the caller presents).
+    // Prepares and draws one character into nextScreen, or into every frame
+    // of a running background animation.
+    void composeCell(std::string_view bytes, Position at);
+    // composeCell, and the cell copied to the display picture from what is
+    // shown (the caller presents).
     void drawCell(std::string_view bytes, int column, int row);
     void storeChar(std::string_view bytes, int column, int row);
     void newPageFullScreen();

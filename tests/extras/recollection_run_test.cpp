@@ -175,6 +175,57 @@ TEST(RecollectionRun, ArrowsReachASceneReturnPlaysItEscapeLeaves) {
     EXPECT_NE(run.trace.find("main:4@", scene), std::string::npos) << "the menu was left:\n" << run.trace;
 }
 
+// Keys pressed one after the other, 100 ms apart from 500 ms on.
+std::string keysInTurn(const std::vector<std::string>& keys) {
+    std::string input;
+    int t = 500;
+    for (const std::string& key : keys) {
+        input +=
+            std::to_string(t) + " key down " + key + "\n" + std::to_string(t + 10) + " key up " + key + "\n";
+        t += 100;
+    }
+    return input;
+}
+
+// The slot built by keys alone, as the mouse drags: Space picks up the scene
+// or entry under the pointer, the arrows go over the playlist's rows, Return
+// drops it there (after a scene the pointer is back on it), Escape puts it
+// back without leaving the menu; an entry dropped back on the scene list
+// leaves the playlist. Nothing is played on the way.
+TEST(RecollectionRun, KeysDropScenesIntoASlotMoveAndRemoveEntries) {
+    test::FixtureGame game;
+    const fs::path dir = addGame(game).write();
+    const std::string input = keysInTurn({// Scene A into the empty slot: [A].
+                                          "Down", "Down", "Down", "Space", "Down", "Return",
+                                          // Right to scene B, below A: [A, B].
+                                          "Right", "Space", "Down", "Down", "Return",
+                                          // B again onto the first row: [B, A, B].
+                                          "Space", "Up", "Return",
+                                          // Picked up and put back: nothing changes, the menu stays.
+                                          "Space", "Escape",
+                                          // Over the slots to the first entry, moved to the end: [A, B, B].
+                                          "Right", "Right", "Right", "Right", "Right", "Down", "Space",
+                                          "Down", "Down", "Down", "Return",
+                                          // The last entry back onto the scene list: [A, B].
+                                          "Space", "Left", "Return",
+                                          // Out of the menu.
+                                          "Escape"});
+    const Played run = play(dir, input, 6000);
+    ASSERT_EQ(run.process.exitCode, 0) << run.process.err;
+    EXPECT_EQ(run.trace.find("k_S"), std::string::npos) << "a scene was played:\n" << run.trace;
+    EXPECT_NE(run.trace.find("main:4@"), std::string::npos) << "the menu was not left:\n" << run.trace;
+
+    const auto bytes = readWholeFile(dir / "kaiso.dat");
+    ASSERT_TRUE(bytes.has_value());
+    RecollectionDefinition d;
+    d.RecollectionTexts = {":L1", "*HEAD", "SCENE A", "SCENE B", "LOCKED", ":L2", "SCENE D", ":L3", ":END"};
+    d.RecollectionScripts = {"", "", "SA", "SB", "SC", "", "SD", "", ""};
+    const auto slots = parseRecordSlotsFile(*bytes, d);
+    ASSERT_TRUE(slots.has_value()) << slots.error();
+    const Playlist& list = slots->SlotPlaylists[0];
+    EXPECT_EQ((std::vector<int>{list[0], list[1], list[2]}), (std::vector<int>{2, 3, 0}));
+}
+
 TEST(RecollectionRun, BadDefinitionLinesAreSaidOnceAndTheRestWorks) {
     test::FixtureGame game;
     addGame(game, ":SETTING\nL1,,L2\n:L1\n*Head\nScene A,SA\nno script\nScene B,SB\n:END\n");

@@ -37,20 +37,22 @@ TEST(Playlist, DropsInsertAppendAndMove) {
         std::vector<int> before;
         int item, from, row;
         std::vector<int> after;
+        int landed;
     };
     const Case cases[] = {
-        {"a scene on an occupied row goes in there", {1, 2, 3}, 9, -1, 1, {1, 9, 2, 3}},
-        {"a scene below the last entry is appended", {1, 2}, 9, -1, 20, {1, 2, 9}},
-        {"a scene on an empty list goes first", {}, 9, -1, 7, {9}},
-        {"a full list loses its last entry", full, 99, -1, 0, fullAfter},
-        {"A dropped on C's row goes before C", {1, 2, 3, 4}, 1, 0, 2, {2, 1, 3, 4}},
-        {"an entry moved up", {1, 2, 3, 4}, 4, 3, 1, {1, 4, 2, 3}},
-        {"an entry dropped below the end goes last", {1, 2, 3}, 1, 0, 10, {2, 3, 1}},
+        {"a scene on an occupied row goes in there", {1, 2, 3}, 9, -1, 1, {1, 9, 2, 3}, 1},
+        {"a scene below the last entry is appended", {1, 2}, 9, -1, 20, {1, 2, 9}, 2},
+        {"a scene on an empty list goes first", {}, 9, -1, 7, {9}, 0},
+        {"a full list loses its last entry", full, 99, -1, 0, fullAfter, 0},
+        {"A dropped on C's row goes before C", {1, 2, 3, 4}, 1, 0, 2, {2, 1, 3, 4}, 1},
+        {"an entry moved up", {1, 2, 3, 4}, 4, 3, 1, {1, 4, 2, 3}, 1},
+        {"an entry dropped below the end goes last", {1, 2, 3}, 1, 0, 10, {2, 3, 1}, 2},
+        {"a row off the panel changes nothing", {1, 2}, 9, -1, 25, {1, 2}, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Playlist list = listOf(c.before);
-        dropOnPlaylist(list, c.item, c.from, c.row);
+        EXPECT_EQ(dropOnPlaylist(list, c.item, c.from, c.row), c.landed);
         closePlaylistGaps(list);
         EXPECT_EQ(itemsOf(list), c.after);
     }

@@ -33,6 +33,8 @@ public:
     bool sceneSkip = false;
     std::optional<Point> keyTarget;
     bool sceneUnderPointer = false;
+    bool dragKeyTaken = false;
+    std::optional<Point> dragKeyPointer; // where a taken drag key puts the pointer
 
     void note(std::string call) { calls.push_back(std::move(call)); }
     bool simpleScreenShown() override { return simpleScreen; }
@@ -84,6 +86,11 @@ public:
         return keyTarget;
     }
     bool recollectionSceneAt(Point) override { return sceneUnderPointer; }
+    std::optional<Point> recollectionDragKey(int key, Point p) override {
+        note("recollectionDragKey " + std::to_string(key));
+        if (!dragKeyTaken) return std::nullopt;
+        return dragKeyPointer ? *dragKeyPointer : p;
+    }
     bool replayRunning() override { return replay; }
     bool sceneSkipShown() override { return sceneSkip; }
     void endReplayedScene() override { note("endReplayedScene"); }
@@ -611,11 +618,56 @@ TEST(InputRouting, KeysInPlaceOfTheMouse) {
              f.sceneUnderPointer = true;
          },
          press(keys::Return),
-         {"recollectionMouseDown", "recollectionMouseUp", "recollectionMouseDown", "recollectionMouseUp"}},
+         {"recollectionDragKey 13", "recollectionMouseDown", "recollectionMouseUp", "recollectionMouseDown",
+          "recollectionMouseUp"}},
         {"Return elsewhere on the recollection menu is one click",
          on(screen_mode::kRecollection),
          press(keys::Return),
-         {"recollectionMouseDown", "recollectionMouseUp"}},
+         {"recollectionDragKey 13", "recollectionMouseDown", "recollectionMouseUp"}},
+        {"Space picks up a recollection scene, and nothing else happens",
+         [](Engine& e, RecordingActivities& f) {
+             e.run.ScreenMode = screen_mode::kRecollection;
+             f.dragKeyTaken = true;
+         },
+         press(keys::Space),
+         {"recollectionDragKey 32", "recollectionMouseMove"},
+         [](Engine& e) { EXPECT_EQ(S(e, reg::kAutoLevel), 0); }},
+        {"Z drops a held scene as Return does",
+         [](Engine& e, RecordingActivities& f) {
+             e.run.ScreenMode = screen_mode::kRecollection;
+             f.dragKeyTaken = true;
+         },
+         press('z'),
+         {"recollectionDragKey 13", "recollectionMouseMove"}},
+        {"Escape puts a held scene back instead of leaving the menu",
+         [](Engine& e, RecordingActivities& f) {
+             e.run.ScreenMode = screen_mode::kRecollection;
+             f.dragKeyTaken = true;
+             f.keyTarget = Point{760, 16};
+         },
+         press(keys::Escape),
+         {"recollectionDragKey 27", "recollectionMouseMove"}},
+        {"a scene dropped by the keys takes the pointer back to it",
+         [](Engine& e, RecordingActivities& f) {
+             e.run.ScreenMode = screen_mode::kRecollection;
+             f.dragKeyTaken = true;
+             f.dragKeyPointer = Point{108, 177};
+         },
+         press(keys::Return),
+         {"recollectionDragKey 13", "recollectionMouseMove"},
+         [](Engine& e) { EXPECT_EQ(pointText(e.input.pointerPosition()), "108,177"); }},
+        {"Escape with nothing held leaves the recollection menu",
+         [](Engine& e, RecordingActivities& f) {
+             e.run.ScreenMode = screen_mode::kRecollection;
+             f.keyTarget = Point{760, 16};
+         },
+         press(keys::Escape),
+         {"recollectionDragKey 27", "extrasKeyTarget 27", "recollectionMouseMove", "recollectionMouseDown",
+          "recollectionMouseUp"}},
+        {"Space elsewhere than on the recollection menu drags nothing",
+         on(screen_mode::kGallery),
+         press(keys::Space),
+         {}},
         {"keys wait while the screen is busy",
          [](Engine& e, RecordingActivities& f) {
              e.run.ScreenMode = screen_mode::kMap;

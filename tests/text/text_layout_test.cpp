@@ -351,7 +351,11 @@ TEST_F(LayoutOnScreen, RedrawDrawsTheStoredWindowRows) {
     expected = withGlyph(expected, "\x81\x42", 50 + 40 * 13, 486);
     expected = withGlyph(expected, "\x88\xA2", 50 + 4 * 13, 454 + 4 * 32);
     EXPECT_EQ(engine.pictures.nextScreen, expected);
-    EXPECT_EQ(host.windowPicture(), expected);
+    // The display keeps what it shows until whoever redrew the page shows
+    // nextScreen (a screen update through its transition).
+    Picture untouched(800, 600);
+    untouched.fill(kBackground);
+    EXPECT_EQ(host.windowPicture(), untouched);
 }
 
 TEST_F(LayoutOnScreen, FullScreenRedrawTakesTheLastColourAndItsOwnRows) {
