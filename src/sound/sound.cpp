@@ -202,7 +202,10 @@ void Sound::seloop(std::string_view args) {
         // Category 4 sounds come in recorded variants, picked by the group's level.
         if (c == 4 && name.size() >= 11) {
             const int g = name[8] - '0';
-            if (g >= 1 && g <= 5) name[10] = static_cast<char>(name[10] + engine_.settings.SE_LVL[g - 1]);
+            // The stored level may be any int; the letter wraps as a byte does.
+            if (g >= 1 && g <= 5)
+                name[10] = static_cast<char>(static_cast<unsigned>(name[10]) +
+                                             static_cast<unsigned>(engine_.settings.SE_LVL[g - 1]));
         }
     }
     FindAndPlaySound(name);
