@@ -25,6 +25,7 @@ std::span<const Target> targets() {
         {"kaiso", recordSlotsFile},
         {"view", viewDefinition},
         {"script_source", scriptSource},
+        {"sound", soundEntry},
     };
     return kTargets;
 }

@@ -40,6 +40,8 @@ struct HostileGame {
     std::string flashbak = "";
     // kaiso.dat in the game folder, none when empty.
     std::string kaiso = "";
+    // A sound entry BAD in vk_se0.vsk and vk_ogg1.vsk, and M01 in vk_bgm.vsk, when not empty.
+    std::string sound = "";
     // Timed input, as an --input file holds it.
     std::string input = "";
 };
