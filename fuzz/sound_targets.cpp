@@ -45,7 +45,8 @@ void soundEntry(Bytes data) {
 
     // A WAV file for the authoring tool: no more samples than bytes in the file.
     if (const auto wav = parseWav(data)) {
-        if (wav->pcm.size() > data.size() || wav->pcm.size() % static_cast<std::size_t>(wav->format.frameBytes()))
+        if (wav->pcm.size() > data.size() ||
+            wav->pcm.size() % static_cast<std::size_t>(wav->format.frameBytes()))
             std::abort();
     } else {
         said(wav.error());
