@@ -73,6 +73,11 @@ void scriptSource(Bytes data);
 // drawn and sound read; a refusal says why in one line.
 void moviePlayer(Bytes data);
 
+// A sound entry taken as an effect (WADY one-shot), a music stream's header,
+// an Ogg voice and a WAV file: each refused in words or decoded whole, never
+// to more than its header claims.
+void soundEntry(Bytes data);
+
 struct Target {
     std::string_view name; // also the folder of its corpus under fuzz/corpus/
     void (*run)(Bytes data);

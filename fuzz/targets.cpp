@@ -26,6 +26,7 @@ std::span<const Target> targets() {
         {"view", viewDefinition},
         {"script_source", scriptSource},
         {"movie", moviePlayer},
+        {"sound", soundEntry},
     };
     return kTargets;
 }

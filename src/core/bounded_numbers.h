@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
 namespace veskar {
@@ -22,6 +23,14 @@ int screenCoordinate(std::int64_t value, std::string_view what, Diagnostics& dia
 // The same clamp without a report, for arithmetic on values already checked.
 constexpr int clampCoordinate(std::int64_t value) {
     return static_cast<int>(std::clamp<std::int64_t>(value, -kCoordinateLimit, kCoordinateLimit));
+}
+
+// A sum, difference or negation of stored 32-bit values, worked out in 64 bits
+// and held to the range of int: settings, saved registers and script numbers
+// may stand anywhere in that range, so arithmetic on them must not overflow.
+constexpr int saturatedInt(std::int64_t value) {
+    return static_cast<int>(
+        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 // A size from the game definition, clamped to 0 ... limit. Returns the value

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+#include "core/bounded_numbers.h"
 #include "core/numbers.h"
 #include "core/sjis.h"
 #include "extras/staff_rolls.h"
@@ -88,8 +89,9 @@ void StaffRolls::shakeWindow() {
     Host& host = engine_.host;
     const Point origin = host.windowPosition();
     for (int c = 20; c >= 2 && !engine_.run.closeRequested(); c -= 2) {
-        host.setWindowPosition(
-            {origin.x, (c & 2) != 0 ? origin.y + kShakeDistance : origin.y - kShakeDistance});
+        // The window may stand anywhere a stored Top put it.
+        const std::int64_t dy = (c & 2) != 0 ? kShakeDistance : -kShakeDistance;
+        host.setWindowPosition({origin.x, clampCoordinate(origin.y + dy)});
         host.processMessages();
         engine_.clock.sleep(kShakeSleep);
     }

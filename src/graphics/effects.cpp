@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/bounded_numbers.h"
 #include "core/numbers.h"
 #include "core/sjis.h"
 #include "graphics/kernels.h"
@@ -34,7 +35,9 @@ void Effects::playEffect(const std::vector<EffectStep>& steps) {
     for (const EffectStep& step : steps) {
         switch (step.kind) {
         case EffectKind::Shake:
-            host.setWindowPosition({origin.x + step.value, origin.y + step.value2});
+            // The window may stand anywhere a stored Left and Top put it.
+            host.setWindowPosition({clampCoordinate(std::int64_t{origin.x} + step.value),
+                                    clampCoordinate(std::int64_t{origin.y} + step.value2)});
             break;
         case EffectKind::Show:
             screen.show(pictures.nextScreen);

@@ -197,7 +197,6 @@ bool Saves::loadGame(int slot, bool quiet) {
         engine_.music.PlayMusicNumber(savedMusic);
     }
 
-    if (run.ScreenMode == screen_mode::kMap) run.WindowShown = false;
     if (!resumeSavedGame(engine_, *resume)) {
         // The script was there when the file was checked.
         engine_.diagnostics.report(path.string() + ": its script vanished while loading");

@@ -6,6 +6,7 @@
 #include "core/diagnostics.h"
 #include "save/slot_layout.h"
 #include "script/interpreter.h"
+#include "script/registers.h"
 
 namespace veskar {
 
@@ -28,6 +29,16 @@ std::string text(std::span<const std::uint8_t> bytes, std::size_t at, std::size_
     return std::string(chars, strnlen(chars, size));
 }
 
+// Play, and the activities that leave their state in the file and give way
+// to play when it is loaded: the hidden message window, the recollection
+// menu and the page recall. The others run inside a command, or need
+// pictures and state the file does not hold; nothing in the engine saves
+// while they run, and a game resumed in one of them would never go on.
+bool resumableScreenMode(std::int32_t mode) {
+    return mode == screen_mode::kPlay || mode == screen_mode::kWindowHidden ||
+           mode == screen_mode::kRecollection || mode == screen_mode::kPageRecall;
+}
+
 struct Range {
     const char* what;
     std::size_t word;
@@ -45,8 +56,8 @@ std::expected<void, std::string> checkSlotFile(std::span<const std::uint8_t> byt
 
     const Range ranges[] = {
         {"call depth", 0, 0, kCallStackSize},
-        {"wait", 11, 0, INT32_MAX},
-        {"text speed", 12, 0, INT32_MAX},
+        {"wait", 11, 0, kLongestWaitTicks},
+        {"typing delay", 12, 0, kLongestWaitTicks},
         {"click wait kind", 13, 0, 5},
         {"screen mode", 14, 0, 9},
         {"text column", 17, 0, 99},
@@ -61,6 +72,8 @@ std::expected<void, std::string> checkSlotFile(std::span<const std::uint8_t> byt
             return unexpected(std::string("its ") + r.what + " " + std::to_string(v) + " is out of range");
     }
     if (word(bytes, 13) == 3) return unexpected(std::string("its click wait kind 3 does not exist"));
+    if (const std::int32_t mode = word(bytes, 14); !resumableScreenMode(mode))
+        return unexpected("its screen mode " + std::to_string(mode) + " cannot be resumed");
     const std::int64_t entries = word(bytes, 21), writePos = word(bytes, 22);
     const std::int64_t lineSize = static_cast<std::int64_t>(slot::kBacklogLineSize);
     // The write position lies in the entry being written, before its last byte (kept for the NUL).
@@ -108,12 +121,24 @@ std::expected<void, std::string> checkSlotFile(std::span<const std::uint8_t> byt
             return unexpected(std::string("its ") + what + " " + std::to_string(v) +
                               " lies outside the script '" + shown + "' (" + std::to_string(end) + " bytes)");
     }
+    // The script a `call` returns to next: a missing one would leave the game
+    // standing at the end of the called script.
+    const std::string current = text(bytes, names + 270, slot::kNameSize);
+    if (!current.empty() && current != script && !scriptSize(current))
+        return unexpected("its current script '" + oneLine(current) + "' is not in the game");
     const std::int32_t depth = word(bytes, 0);
     for (std::int32_t i = 0; i < depth; ++i) {
+        const std::string caller =
+            text(bytes, names + static_cast<std::size_t>(i) * slot::kNameSize, slot::kNameSize);
+        const auto callerSize = scriptSize(caller);
+        if (caller.empty() || !callerSize)
+            return unexpected("the script '" + oneLine(caller) + "' its call " + std::to_string(i) +
+                              " returns to is not in the game");
         const std::int32_t ret = word(bytes, 1 + static_cast<std::size_t>(i));
-        if (ret < 0 || ret > static_cast<std::int64_t>(kScriptBufferSize))
+        if (ret < 0 || ret > static_cast<std::int64_t>(*callerSize))
             return unexpected("the return position " + std::to_string(ret) + " of its call " +
-                              std::to_string(i) + " is out of range");
+                              std::to_string(i) + " lies outside the script '" + oneLine(caller) + "' (" +
+                              std::to_string(*callerSize) + " bytes)");
     }
     return {};
 }

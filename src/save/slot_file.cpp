@@ -42,13 +42,15 @@ void syncInterpreterRecord(Serializer& s, Engine& engine, ResumePoint& resume) {
     s.syncInt(st.charDelay);
     s.syncInt(run.ClickWaitKind);
     // The map and the recollection menu are not saved: their own state is not
-    // in the file, so a game resumes in play.
+    // in the file, so a game resumes in play. A file made with the message
+    // window hidden or during the page recall resumes in play as well: the
+    // hidden screen and the recalled pages belong to the game running now.
     const auto notKept = [](int mode) {
         return mode == screen_mode::kMap || mode == screen_mode::kRecollection;
     };
     int screenMode = s.isSaving() && notKept(run.ScreenMode) ? screen_mode::kPlay : run.ScreenMode;
     s.syncInt(screenMode);
-    if (s.isLoading() && screenMode == screen_mode::kRecollection) screenMode = screen_mode::kPlay;
+    if (s.isLoading()) screenMode = screen_mode::kPlay; // the file was checked to hold a mode that gives way
     run.ScreenMode = screenMode;
     s.syncFlag(engine.scene.holdDisplay);
     s.syncFlag(engine.scene.bgChanged);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/bounded_numbers.h"
 #include "core/numbers.h"
 #include "core/sjis.h"
 #include "script/registers.h"
@@ -183,22 +184,25 @@ Flow Commands::shake(const CommandCall& call) {
 
     Host& host = engine_.host;
     const Point origin = host.windowPosition();
-    const int T0 = origin.y, L0 = origin.x;
+    // The window may stand anywhere a stored Left and Top put it.
+    const auto moved = [&](std::int64_t dx, std::int64_t dy) {
+        return Point{clampCoordinate(origin.x + dx), clampCoordinate(origin.y + dy)};
+    };
     engine_.frameTimer.FrameTimerStart();
     for (std::int32_t d = amplitude; d > 0;) {
         const bool up = (d & 2) != 0;
         switch (mode) {
         case 0:
-            host.setWindowPosition({L0, up ? T0 + d : T0 - d});
+            host.setWindowPosition(moved(0, up ? d : -d));
             break;
         case 1:
-            host.setWindowPosition({up ? L0 + d : L0 - d, T0});
+            host.setWindowPosition(moved(up ? d : -d, 0));
             break;
         case 2: {
             static constexpr int kDy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
             static constexpr int kDx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
             const int r = engine_.random.next() & 7;
-            host.setWindowPosition({L0 + kDx[r] * d, T0 + kDy[r] * d});
+            host.setWindowPosition(moved(kDx[r] * d, kDy[r] * d));
             break;
         }
         default:

@@ -43,8 +43,7 @@ Flow Interpreter::inlineTag() {
         engine_.layout.setTextColorIndex(readScriptNumber(args));
         break;
     case kTagWait:
-        // A negative wait would never be counted down.
-        if (!run.SkipActive) run.WaitTicks = std::max(0, readScriptNumber(args));
+        if (!run.SkipActive) run.WaitTicks = heldWait(readScriptNumber(args), args);
         break;
     case kTagCv:
         cvTag(args.substr(0, args.find(']')));
@@ -53,7 +52,7 @@ Flow Interpreter::inlineTag() {
         clrbTag(args);
         break;
     case kTagDelay:
-        st_.charDelay = readScriptNumber(args);
+        st_.charDelay = heldWait(readScriptNumber(args), args);
         break;
     case kTagValue:
         insertText(std::to_string(engine_.vars.evalExpression(args)));

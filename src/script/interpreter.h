@@ -30,6 +30,10 @@ constexpr std::size_t kStringSlotMax = 63;
 constexpr int kStringSlots = 10;
 // The slot that holds the chapter title.
 constexpr int kTitleSlot = 9;
+// Timed waits and the typing delay, in 55 ms timer ticks, reach at most an
+// hour: nothing cuts a timed wait short, so a longer one leaves the game
+// looking frozen, and a saved game holding one is refused.
+constexpr std::int32_t kLongestWaitTicks = 3'600'000 / 55;
 
 struct CallStackEntry {
     std::string script; // at most 29 bytes
@@ -152,6 +156,9 @@ private:
     void appendLog(std::string_view bytes);
     void unappendLog(std::size_t count);
     bool typewriterPause();
+    // A wait or typing delay `ticks` from the script text `text`, held to
+    // 0 ... kLongestWaitTicks; what was held is said once.
+    std::int32_t heldWait(std::int32_t ticks, std::string_view text);
     int typedInPass_ = 0; // characters typed since the last pause, at a fast text speed
     void beginClickWait(int kind);
 

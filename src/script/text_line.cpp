@@ -29,6 +29,17 @@ void Interpreter::insertText(std::string_view text) {
     insertPos = 0;
 }
 
+std::int32_t Interpreter::heldWait(std::int32_t ticks, std::string_view text) {
+    // A negative wait would never be counted down.
+    const std::int32_t held = std::clamp(ticks, 0, kLongestWaitTicks);
+    if (held != ticks)
+        engine_.diagnostics.scriptProblem("a wait or typing delay of " + std::to_string(ticks) +
+                                              " ticks is held to 0 ... " + std::to_string(kLongestWaitTicks) +
+                                              " (an hour)",
+                                          text.substr(0, text.find_first_of(std::string_view("]\0", 2))));
+    return held;
+}
+
 bool Interpreter::typewriterPause() {
     const auto& run = engine_.run;
     if (nameAsText || st_.charDelay == 0 || TextHurry || run.SkipActive) return false;
@@ -69,6 +80,7 @@ Flow Interpreter::textLoop() {
         const std::uint8_t b = byteAt(st_.linePos);
         const std::uint16_t code = static_cast<std::uint16_t>(b << 8 | byteAt(st_.linePos + 1));
         if (b == '%') {
+            const std::string_view waitText = text.substr(static_cast<std::size_t>(st_.linePos));
             std::size_t consumed = 0;
             std::int32_t n =
                 readScriptNumber(text.substr(static_cast<std::size_t>(st_.linePos) + 1), &consumed);
@@ -78,8 +90,7 @@ Flow Interpreter::textLoop() {
                 n = 10;
                 st_.linePos += 1;
             }
-            // A negative wait would never be counted down.
-            if (!run.SkipActive) run.WaitTicks = std::max(0, n);
+            if (!run.SkipActive) run.WaitTicks = heldWait(n, waitText);
             return Flow::EndStep;
         }
         if (b == '[') {

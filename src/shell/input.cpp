@@ -117,10 +117,11 @@ bool Input::autoSpeedBarClick(Point p) {
     auto& S = engine_.vars;
     if (p.x < 770 || p.x > 801) return false;
     int& level = S.S(reg::kAutoLevel);
+    // A script may have left any level at all in S026.
     if (p.y >= 565 && p.y <= 579)
-        level = std::min(level + 1, 16);
+        level = static_cast<int>(std::min<std::int64_t>(std::int64_t{level} + 1, 16));
     else if (p.y >= 420 && p.y <= 435)
-        level = std::max(level - 1, 1);
+        level = static_cast<int>(std::max<std::int64_t>(std::int64_t{level} - 1, 1));
     else if (p.y >= 437 && p.y <= 564)
         level = (p.y - 437) / 8 + 1;
     else

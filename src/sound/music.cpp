@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/bounded_numbers.h"
 #include "platform/audio_device.h"
 #include "script/registers.h"
 #include "shell/engine.h"
@@ -20,7 +21,8 @@ int Music::CurrentMusic() const { return engine_.vars.S(reg::kCurrentMusic); }
 void Music::PlayMusicNumber(int n) {
     int fadeStep = 0;
     if (n < 0) {
-        fadeStep = -n;
+        // INT_MIN has no negation; a step that large ends the fade at its first tick all the same.
+        fadeStep = saturatedInt(-std::int64_t{n});
         n = 0;
     }
     auto& vars = engine_.vars;
@@ -184,7 +186,7 @@ void Music::StopAnimationStream() {
 }
 
 void Music::StartFadeOut(int step) {
-    FadeLevel = MusicLevel - 1;
+    FadeLevel = saturatedInt(std::int64_t{MusicLevel} - 1);
     FadeStep = step;
 }
 
@@ -193,12 +195,14 @@ void Music::MusicTick() {
     if (!sound.SoundAvailable || StreamSource == 0 || !audio_.hasBuffer(kStreamSlot)) return;
     if (!sound.SoundMuted && ++ticks_ % 8 == 0) audio_.setMasterVolume(sound.MasterVolume);
     if (FadeLevel != 0) {
-        FadeLevel -= FadeStep;
-        if (FadeLevel < kFadeFloor) {
+        // Level and step may be anything a setting or a script gave.
+        const std::int64_t next = std::int64_t{FadeLevel} - FadeStep;
+        if (next < kFadeFloor) {
             StopStream();
             FadeLevel = 0;
             return;
         }
+        FadeLevel = static_cast<int>(next);
         MusicLevel = FadeLevel;
     } else {
         MusicLevel = engine_.settings.Vol[2];

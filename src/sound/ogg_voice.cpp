@@ -1,6 +1,7 @@
 #include "sound/ogg_voice.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <vorbis/vorbisfile.h>
@@ -44,6 +45,9 @@ long memoryTell(void* source) { return static_cast<long>(static_cast<MemoryStrea
 
 // A voice longer than this (in samples per channel) is taken for a damaged header.
 constexpr ogg_int64_t kMaxVoiceFrames = 48000LL * 60 * 10;
+// Room first made for the samples, per byte of the entry: speech in Vorbis
+// is rarely more than a twentieth of its samples' size.
+constexpr std::size_t kLikelyExpansion = 24;
 
 } // namespace
 
@@ -68,17 +72,26 @@ std::expected<DecodedSound, std::string> decodeOggVoice(std::span<const std::uin
     }
     DecodedSound sound;
     sound.format = PcmFormat{info->channels, static_cast<int>(info->rate), 16};
-    sound.pcm.assign(static_cast<std::size_t>(total) * static_cast<std::size_t>(info->channels) * 2, 0);
-    std::size_t at = 0;
+    // The length above is only a claim (the position its last page names):
+    // the samples grow with what decodes, so a short entry claiming minutes
+    // takes no more than it holds, and plays what it holds.
+    const std::size_t claimed =
+        static_cast<std::size_t>(total) * static_cast<std::size_t>(info->channels) * 2;
+    sound.pcm.reserve(std::min(claimed, entry.size() * kLikelyExpansion));
+    std::array<char, 65536> chunk;
     int section = 0;
-    while (at < sound.pcm.size()) {
+    while (sound.pcm.size() < claimed) {
         const long got =
-            ov_read(&file, reinterpret_cast<char*>(sound.pcm.data() + at),
-                    static_cast<int>(std::min<std::size_t>(sound.pcm.size() - at, 65536)), 0, 2, 1, &section);
+            ov_read(&file, chunk.data(), static_cast<int>(std::min(claimed - sound.pcm.size(), chunk.size())),
+                    0, 2, 1, &section);
         if (got <= 0) break;
-        at += static_cast<std::size_t>(got);
+        sound.pcm.insert(sound.pcm.end(), chunk.begin(), chunk.begin() + got);
     }
     ov_clear(&file);
+    if (sound.pcm.size() < claimed)
+        sound.shortened = "its stream claims " + std::to_string(total) + " samples, " +
+                          std::to_string(sound.pcm.size() / static_cast<std::size_t>(2 * info->channels)) +
+                          " decode";
     return sound;
 }
 

@@ -8,6 +8,11 @@
 
 namespace veskar {
 
+namespace {
+// What a sound that held less than its header claimed is played as.
+constexpr std::string_view kWhatItHolds = "what it holds is played";
+} // namespace
+
 Sound::Sound(Engine& engine) : engine_(engine), audio_(engine.audio) {}
 
 void Sound::InitSound() {
@@ -67,11 +72,12 @@ bool Sound::SoundExists(std::string_view name) const {
     return engine_.archives.FindEntry(search::kSoundExists, upperAscii(name)).has_value();
 }
 
-void Sound::reportDamaged(std::string_view archive, std::string_view name, std::string_view problem) {
+void Sound::reportDamaged(std::string_view archive, std::string_view name, std::string_view problem,
+                          std::string_view outcome) {
     std::string key = std::string(archive) + '/' + std::string(name);
     if (!reported_.insert(key).second) return;
     engine_.diagnostics.report("sound " + cp932ToUtf8(name) + " in " + std::string(archive) +
-                               " is damaged: " + std::string(problem) + "; it is not played");
+                               " is damaged: " + std::string(problem) + "; " + std::string(outcome));
 }
 
 bool Sound::playPcm(const DecodedSound& sound, std::size_t bytes, int slot, int volume, bool loop) {
@@ -92,6 +98,8 @@ void Sound::playWadyOneShot(const EntryLocation& entry, std::string_view name,
         reportDamaged(entry.path.filename().string(), name, decoded.error());
         return;
     }
+    if (!decoded->shortened.empty())
+        reportDamaged(entry.path.filename().string(), name, decoded->shortened, kWhatItHolds);
     playPcm(*decoded, decoded->pcm.size(), slot, slotVolume(slot), slot == kLoopSlot);
 }
 
@@ -102,6 +110,8 @@ void Sound::playOggOneShot(const EntryLocation& entry, std::string_view name,
         reportDamaged(entry.path.filename().string(), name, decoded.error());
         return;
     }
+    if (!decoded->shortened.empty())
+        reportDamaged(entry.path.filename().string(), name, decoded->shortened, kWhatItHolds);
     const int volume = slot >= 6 ? engine_.settings.Vol[3] : engine_.settings.Vol[0];
     playPcm(*decoded, playedVoiceLength(decoded->pcm), slot, volume, false);
 }
@@ -202,7 +212,10 @@ void Sound::seloop(std::string_view args) {
         // Category 4 sounds come in recorded variants, picked by the group's level.
         if (c == 4 && name.size() >= 11) {
             const int g = name[8] - '0';
-            if (g >= 1 && g <= 5) name[10] = static_cast<char>(name[10] + engine_.settings.SE_LVL[g - 1]);
+            // The stored level may be any int; the letter wraps as a byte does.
+            if (g >= 1 && g <= 5)
+                name[10] = static_cast<char>(static_cast<unsigned>(name[10]) +
+                                             static_cast<unsigned>(engine_.settings.SE_LVL[g - 1]));
         }
     }
     FindAndPlaySound(name);
@@ -240,6 +253,7 @@ void Sound::PlayAnimationSound(std::span<const std::uint8_t> entry) {
         reportDamaged("an animation", "sound", decoded.error());
         return;
     }
+    if (!decoded->shortened.empty()) reportDamaged("an animation", "sound", decoded->shortened, kWhatItHolds);
     playPcm(*decoded, decoded->pcm.size(), kAnimationSlot, engine_.settings.Vol[1], false);
 }
 

@@ -94,7 +94,8 @@ public:
     // The volume a slot plays at.
     int slotVolume(int slot) const;
     // Says once per entry on stderr what is wrong with it.
-    void reportDamaged(std::string_view archive, std::string_view name, std::string_view problem);
+    void reportDamaged(std::string_view archive, std::string_view name, std::string_view problem,
+                       std::string_view outcome = "it is not played");
 
 private:
     void playWadyOneShot(const EntryLocation& entry, std::string_view name,

@@ -58,8 +58,9 @@ void putU32(std::uint8_t* p, std::uint32_t v) {
         p[i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
-// Decoded PCM beyond this is taken for a damaged size.
-constexpr std::uint32_t kMaxPcmSize = 256u << 20;
+// Decoded PCM beyond this (six minutes of 44.1 kHz stereo) is taken for a
+// damaged size: effects are decoded whole.
+constexpr std::uint32_t kMaxPcmSize = 64u << 20;
 
 } // namespace
 
@@ -97,22 +98,23 @@ std::expected<WadyHeader, std::string> parseWadyHeader(std::span<const std::uint
     return h;
 }
 
-std::expected<std::size_t, std::string> DecodeWadyOneShot(std::span<const std::uint8_t> block,
-                                                          std::span<std::int16_t> output, int stride) {
+namespace {
+
+// Walks the codes of one channel block (u32 not read, u32 code count n, i16
+// first sample, codes), handing each sample to `put`, which returns false
+// when it has no room for it. Returns the samples handed over.
+template <typename Put>
+std::expected<std::size_t, std::string> walkOneShotBlock(std::span<const std::uint8_t> block, Put put) {
     if (block.size() < 10)
         return std::unexpected("channel block of " + std::to_string(block.size()) + " bytes");
-    if (stride < 1) stride = 1;
     const std::uint32_t n = loadU32(block.data() + 4);
     const std::span<const std::uint8_t> codes = block.subspan(10);
     if (n > codes.size())
         return std::unexpected("code count " + std::to_string(n) + " is more than the block's " +
                                std::to_string(codes.size()) + " code bytes");
-    const std::size_t capacity =
-        (output.size() + static_cast<std::size_t>(stride) - 1) / static_cast<std::size_t>(stride);
     std::size_t written = 0;
     const auto write = [&](std::int16_t v) {
-        if (written >= capacity) return false;
-        output[written * static_cast<std::size_t>(stride)] = v;
+        if (!put(v)) return false;
         ++written;
         return true;
     };
@@ -151,6 +153,40 @@ std::expected<std::size_t, std::string> DecodeWadyOneShot(std::span<const std::u
     return written;
 }
 
+// How many samples the codes of a block give, without keeping them.
+std::expected<std::size_t, std::string> samplesOfBlock(std::span<const std::uint8_t> block) {
+    return walkOneShotBlock(block, [](std::int16_t) { return true; });
+}
+
+// Decodes a block into every `stride`-th 16-bit little-endian sample of `pcm`
+// from sample `first` on.
+std::expected<std::size_t, std::string> decodeBlockInto(std::span<const std::uint8_t> block,
+                                                        std::span<std::uint8_t> pcm, std::size_t first,
+                                                        std::size_t stride) {
+    std::size_t at = first;
+    const std::size_t samples = pcm.size() / 2;
+    return walkOneShotBlock(block, [&](std::int16_t v) {
+        if (at >= samples) return false;
+        putU16(pcm.data() + 2 * at, static_cast<std::uint16_t>(v));
+        at += stride;
+        return true;
+    });
+}
+
+} // namespace
+
+std::expected<std::size_t, std::string> DecodeWadyOneShot(std::span<const std::uint8_t> block,
+                                                          std::span<std::int16_t> output, int stride) {
+    const std::size_t step = static_cast<std::size_t>(std::max(stride, 1));
+    std::size_t at = 0;
+    return walkOneShotBlock(block, [&](std::int16_t v) {
+        if (at >= output.size()) return false;
+        output[at] = v;
+        at += step;
+        return true;
+    });
+}
+
 std::expected<DecodedSound, std::string> decodeWadyOneShotEntry(std::span<const std::uint8_t> entry) {
     auto header = parseWadyHeader(entry);
     if (!header) return std::unexpected(header.error());
@@ -159,30 +195,52 @@ std::expected<DecodedSound, std::string> decodeWadyOneShotEntry(std::span<const 
     if (pcmSize > kMaxPcmSize || pcmSize / 512 > entry.size())
         return std::unexpected("PCM size " + std::to_string(header->pcmSize) + " is more than " +
                                std::to_string(entry.size()) + " bytes of codes can give");
-    DecodedSound sound;
-    sound.format = header->format;
-    std::vector<std::int16_t> samples(pcmSize / 2, 0);
-    if (header->format.channels == 1) {
-        auto done = DecodeWadyOneShot(entry.subspan(kWadyHeaderSize), samples, 1);
-        if (!done) return std::unexpected(done.error());
-    } else {
+    const int channels = header->format.channels;
+    std::span<const std::uint8_t> left = entry.subspan(kWadyHeaderSize), right;
+    if (channels == 2) {
         if (entry.size() < 52) return std::unexpected("no room for the left block's size");
         const std::uint64_t rightAt = 56 + static_cast<std::uint64_t>(loadU32(entry.data() + 48));
         if (rightAt > entry.size())
             return std::unexpected("right block at " + std::to_string(rightAt) + " lies past the entry's " +
                                    std::to_string(entry.size()) + " bytes");
-        auto left = DecodeWadyOneShot(entry.subspan(52, static_cast<std::size_t>(rightAt) - 52), samples, 2);
-        if (!left) return std::unexpected("left channel: " + left.error());
-        if (samples.size() < 2) return std::unexpected("PCM size too small for two channels");
-        auto right = DecodeWadyOneShot(entry.subspan(static_cast<std::size_t>(rightAt)),
-                                       std::span<std::int16_t>(samples).subspan(1), 2);
-        if (!right) return std::unexpected("right channel: " + right.error());
+        left = entry.subspan(52, static_cast<std::size_t>(rightAt) - 52);
+        right = entry.subspan(static_cast<std::size_t>(rightAt));
     }
-    const std::size_t whole =
-        samples.size() - samples.size() % static_cast<std::size_t>(sound.format.channels);
-    sound.pcm.resize(whole * 2);
-    for (std::size_t i = 0; i < whole; ++i)
-        putU16(sound.pcm.data() + 2 * i, static_cast<std::uint16_t>(samples[i]));
+
+    // What the codes give is counted before anything is allocated: the PCM
+    // size in the header is only a claim. Up to a second of silence after the
+    // codes is kept as the header asks; a claim beyond that ends with the codes.
+    const auto inLeft = samplesOfBlock(left);
+    if (!inLeft) return std::unexpected((channels == 2 ? "left channel: " : "") + inLeft.error());
+    std::size_t given = *inLeft;
+    if (channels == 2) {
+        const auto inRight = samplesOfBlock(right);
+        if (!inRight) return std::unexpected("right channel: " + inRight.error());
+        given = std::max(2 * *inLeft - 1, 2 * *inRight);
+    }
+    const std::size_t claimed = pcmSize / 2;
+    const std::size_t silence =
+        static_cast<std::size_t>(header->format.sampleRate) * static_cast<std::size_t>(channels);
+    // Room for every sample of the codes up to the claim: codes past the claim are refused below.
+    const std::size_t room = std::min(claimed, given + silence);
+
+    DecodedSound sound;
+    sound.format = header->format;
+    if (room < claimed)
+        sound.shortened = "its header claims " + std::to_string(pcmSize) +
+                          " bytes of samples, its codes give " + std::to_string(2 * given);
+    sound.pcm.assign(2 * room, 0);
+    if (channels == 1) {
+        auto done = decodeBlockInto(left, sound.pcm, 0, 1);
+        if (!done) return std::unexpected(done.error());
+    } else {
+        auto l = decodeBlockInto(left, sound.pcm, 0, 2);
+        if (!l) return std::unexpected("left channel: " + l.error());
+        if (sound.pcm.size() < 4) return std::unexpected("PCM size too small for two channels");
+        auto r = decodeBlockInto(right, sound.pcm, 1, 2);
+        if (!r) return std::unexpected("right channel: " + r.error());
+    }
+    sound.pcm.resize(2 * (room - room % static_cast<std::size_t>(channels)));
     return sound;
 }
 

@@ -32,6 +32,9 @@ struct WadyHeader {
 struct DecodedSound {
     PcmFormat format;
     std::vector<std::uint8_t> pcm; // little-endian 16-bit samples, channels interleaved
+    // Set when the entry held less sound than its header claimed: what was
+    // read is played, and this says what was missing.
+    std::string shortened;
 };
 
 // The fixed tables of the two code variants.

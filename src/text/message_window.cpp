@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/bounded_numbers.h"
 #include "graphics/kernels.h"
 #include "script/registers.h"
 #include "shell/engine.h"
@@ -56,14 +57,16 @@ void MessageWindow::BuildWindowPicture() {
     }
 
     // Opacity: below 192 the mask is scaled down, above it raised by the excess.
-    const int a = s.TXBG_A;
+    // The stored value may be any int, so the sum and product are taken in 64 bits.
+    const std::int64_t a = s.TXBG_A;
     if (a != kAsDrawnOpacity) {
         for (int y = h; y < std::min(2 * h, WindowPicture.height()); ++y) {
             std::uint8_t* row = WindowPicture.row(y);
             for (int i = 0; i < 3 * w; ++i) {
-                const int v = row[i];
-                const int adjusted = a < kAsDrawnOpacity ? v * a / kAsDrawnOpacity : v + a - kAsDrawnOpacity;
-                row[i] = static_cast<std::uint8_t>(std::clamp(adjusted, 0, 255));
+                const std::int64_t v = row[i];
+                const std::int64_t adjusted =
+                    a < kAsDrawnOpacity ? v * a / kAsDrawnOpacity : v + a - kAsDrawnOpacity;
+                row[i] = static_cast<std::uint8_t>(std::clamp<std::int64_t>(adjusted, 0, 255));
             }
         }
     }
@@ -81,7 +84,7 @@ void MessageWindow::ComposeMessageWindow() {
     if (engine_.layout.fullScreenText()) {
         resizeIfNeeded(DarkenedScreen, kScreenWidth, kScreenHeight);
         // Even TXBG_A2 = 0 darkens by 255/256.
-        ScaleScreen(scene, DarkenedScreen, 255 - engine_.settings.TXBG_A2);
+        ScaleScreen(scene, DarkenedScreen, saturatedInt(255 - std::int64_t{engine_.settings.TXBG_A2}));
         engine_.quickBar.saveBackgrounds();
         return;
     }

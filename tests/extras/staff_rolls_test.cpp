@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <set>
@@ -16,6 +17,7 @@
 #include "backends/headless/headless_host.h"
 #include "backends/headless/ini_settings_store.h"
 #include "backends/headless/virtual_audio_device.h"
+#include "core/bounded_numbers.h"
 #include "graphics/packed_picture.h"
 #include "platform/font_source.h"
 #include "script/command_table.h"
@@ -472,6 +474,19 @@ TEST(SpecialSequences, FlashAndShakeEndWhereTheyBegan) {
     EXPECT_EQ(positions[positions.size() - 10], (Point{100, 220})); // c = 18: bit 1 set
     EXPECT_EQ(positions.back(), (Point{100, 200}));
     EXPECT_EQ(rig.timed([&] { rig.engine->rolls.RunSpecial("9"); }), 0u);
+}
+
+TEST(SpecialSequences, AShakeOfAWindowAtTheEndsOfIntStaysInRange) {
+    for (const int top : {std::numeric_limits<int>::max(), std::numeric_limits<int>::min()}) {
+        RollRig rig([](test::FixtureGame&) {});
+        rig.host.setWindowPosition({7, top});
+        rig.engine->rolls.RunSpecial("1");
+        const auto& positions = rig.host.positions();
+        ASSERT_GE(positions.size(), 11u);
+        EXPECT_EQ(positions[positions.size() - 11],
+                  (Point{7, top > 0 ? kCoordinateLimit : -kCoordinateLimit}));
+        EXPECT_EQ(positions.back(), (Point{7, top}));
+    }
 }
 
 // --- through the commands ---------------------------------------------------

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "core/bounded_numbers.h"
 #include "effect_rig.h"
 #include "graphics/background_animation_args.h"
 #include "graphics/effect_definition.h"
@@ -183,6 +185,36 @@ TEST(Effect, AShakeMovesTheWindowAndPutsItBack) {
     const std::vector<Point> moved(rig.host.positions().begin() + static_cast<long>(before),
                                    rig.host.positions().end());
     EXPECT_EQ(moved, (std::vector<Point>{{104, 50}, {96, 50}, {104, 52}, {100, 50}}));
+}
+
+// A window placed by a stored Left and Top at the ends of int: the shake
+// offsets are added without overflow and the window goes back where it was.
+TEST(Effect, AShakeOfAWindowAtTheEndsOfIntStaysInRange) {
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    const struct {
+        Point origin;
+        std::vector<Point> moved;
+    } cases[] = {
+        {{kMax - 2, kMax},
+         {{kCoordinateLimit, kCoordinateLimit},
+          {kCoordinateLimit, kCoordinateLimit},
+          {kCoordinateLimit, kCoordinateLimit},
+          {kMax - 2, kMax}}},
+        {{kMin + 1, kMin},
+         {{-kCoordinateLimit, -kCoordinateLimit},
+          {-kCoordinateLimit, -kCoordinateLimit},
+          {-kCoordinateLimit, -kCoordinateLimit},
+          {kMin + 1, kMin}}},
+    };
+    for (const auto& c : cases) {
+        EffectRig rig(":SHAKE\nS,30,4,0,-4,0,4,2\n");
+        rig.host.setWindowPosition(c.origin);
+        const auto before = rig.host.positions().size();
+        rig.engine->effects.effect("shake");
+        const std::vector<Point> moved(rig.host.positions().begin() + static_cast<long>(before),
+                                       rig.host.positions().end());
+        EXPECT_EQ(moved, c.moved);
+    }
 }
 
 TEST(Effect, CutInSkipModeAndQuietOnBadSections) {

@@ -51,6 +51,11 @@ HostileRun playHostile(const HostileGame& game, std::uint32_t until) {
     }
     if (!game.kaiso.empty()) fixture.addFile("kaiso.dat", game.kaiso);
     if (game.movie) fixture.addFile("movies/m.avi", *game.movie);
+    if (!game.sound.empty()) {
+        fixture.addEntry("vk_se0.vsk", "BAD", game.sound);
+        fixture.addEntry("vk_ogg1.vsk", "BAD", game.sound);
+        fixture.addEntry("vk_bgm.vsk", "M01", game.sound);
+    }
     if (!game.graphicsArchive.empty()) {
         fixture.addFile("vk_gra.vsk", game.graphicsArchive);
     } else {

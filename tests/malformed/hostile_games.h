@@ -43,6 +43,8 @@ struct HostileGame {
     std::string kaiso = "";
     // movies/m.avi in the game folder, played by the built movie module, when given.
     std::optional<std::string> movie = std::nullopt;
+    // A sound entry BAD in vk_se0.vsk and vk_ogg1.vsk, and M01 in vk_bgm.vsk, when not empty.
+    std::string sound = "";
     // Timed input, as an --input file holds it.
     std::string input = "";
 };

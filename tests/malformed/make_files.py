@@ -17,6 +17,8 @@ Folders name what reads the files:
                    roll), each played in a tiny game
   slot/            saved games (save/saveNN.dat) cut short or of another kind; the tests of
                    tests/save/ damage whole files field by field
+  sound/           sound entries whose headers claim more than they hold, read by every
+                   sound reader and played as an effect, a voice and music in a tiny game
 """
 import os
 import struct
@@ -441,3 +443,79 @@ for name, data in {"flat.avi": good_avi, "no_index.avi": avi(index=False), "conc
                    "frames_of_768_mb.avi": avi(claimed=(16384, 16384))}.items():
     with open(os.path.join(seeds, "movie", name), "wb") as f:
         f.write(data)
+
+
+# --- sound entries -----------------------------------------------------------
+# Headers that claim more samples or bytes than the entry holds: an effect is
+# read as what its codes give, a voice as what decodes; sizes no entry could
+# give are refused in one line.
+def wady_header(channels, pcm_size, rate=22050, stream=None):
+    h = bytearray(48)
+    h[0:4] = b"WADY"
+    if stream:
+        m, quarter, code_size, loop = stream
+        h[5] = m
+        struct.pack_into("<HIIIII", h, 6, channels, quarter, code_size, code_size // channels, pcm_size, loop)
+    else:
+        struct.pack_into("<I", h, 20, pcm_size)
+    struct.pack_into("<HHIIHH", h, 32, 1, channels, rate, rate * channels * 2, channels * 2, 16)
+    return bytes(h)
+
+
+def wady_block(first, codes, count=None):
+    n = len(codes) if count is None else count
+    return struct.pack("<IIh", n, n, first) + bytes(codes)
+
+
+def ogg_crc(data):
+    crc = 0
+    for b in data:
+        crc ^= b << 24
+        for _ in range(8):
+            crc = ((crc << 1) ^ 0x04C11DB7) & 0xFFFFFFFF if crc & 0x80000000 else (crc << 1) & 0xFFFFFFFF
+    return crc
+
+
+def with_last_granule(ogg, granule):
+    """The stream with its last page naming another sample position (the length a reader is told)."""
+    at = ogg.rfind(b"OggS")
+    page = bytearray(ogg[at:])
+    struct.pack_into("<q", page, 6, granule)
+    struct.pack_into("<I", page, 22, 0)
+    struct.pack_into("<I", page, 22, ogg_crc(page))
+    return ogg[:at] + bytes(page)
+
+
+ones = [0x03, 0x43] * 8000  # 16,000 one-byte codes
+put("sound", "effect_claims_8m_in_16k.wady", wady_header(1, 8_000_000) + wady_block(0, ones))
+put("sound", "effect_claims_256m_in_1k.wady", wady_header(1, 256 << 20) + wady_block(0, ones[:1000]))
+put("sound", "effect_claims_4g.wady", wady_header(2, 0xFFFFFFFF) + wady_block(0, ones[:1000]))
+left, right = wady_block(5, ones[:3000]), wady_block(-5, ones[:2000])
+put("sound", "effect_stereo_claims_3m.wady",
+    wady_header(2, 3_000_000) + struct.pack("<I", len(left) - 4) + left + right)
+ramp = [0x0E, 0x40] * 2000  # two-byte codes of 256 samples each
+put("sound", "effect_ramps_claim_beyond.wady", wady_header(1, 2_000_000) + wady_block(0, ramp, 2000))
+put("sound", "effect_codes_past_the_claim.wady", wady_header(1, 10) + wady_block(0, ones[:100]))
+put("sound", "effect_count_past_the_block.wady", wady_header(1, 4000) + wady_block(0, ones[:100], 0xFFFFFFFF))
+put("sound", "effect_right_block_past_the_end.wady",
+    wady_header(2, 4000) + struct.pack("<I", 0xFFFFFFF0) + wady_block(0, ones[:100]))
+codes = bytes(0x80 | (i % 50) for i in range(4000))
+put("sound", "music_codes_claim_2g.wady", wady_header(1, 8000, stream=(1, 500, 0x7FFFFFFF, 0)) + codes)
+put("sound", "music_quarter_beyond_the_ring.wady", wady_header(1, 8000, stream=(1, 0x40000000, 4000, 0)) + codes)
+put("sound", "music_loop_past_the_codes.wady", wady_header(2, 8000, stream=(1, 500, 4000, 4002)) + codes)
+put("sound", "music_header_only.wady", wady_header(1, 8000, stream=(1, 500, 4000, 0)))
+voice = seed("sound", "voice_mono.ogg")
+put("sound", "voice_claims_ten_minutes.ogg", with_last_granule(voice, 22050 * 600))
+put("sound", "voice_claims_2g_samples.ogg", with_last_granule(voice, 1 << 31))
+put("sound", "voice_claims_negative_length.ogg", with_last_granule(voice, -2))
+put("sound", "voice_cut_in_half.ogg", voice[:len(voice) // 2])
+put("sound", "voice_headers_only.ogg", voice[:voice.find(b"OggS", voice.find(b"OggS", 4) + 4)])
+stereo = seed("sound", "voice_stereo.ogg")
+put("sound", "voice_stereo_claims_ten_minutes_cut.ogg", with_last_granule(stereo, 22050 * 600)[:len(stereo) * 3 // 4])
+samples = b"".join(struct.pack("<h", i * 40) for i in range(400))
+fmt = b"fmt " + struct.pack("<IHHIIHH", 16, 1, 1, 22050, 44100, 2, 16)
+put("sound", "wav_data_claims_2g.wav", b"RIFF" + struct.pack("<I", 0xFFFFFFFF) + b"WAVE" + fmt + b"data" +
+    struct.pack("<I", 0x7FFFFFFF) + samples)
+put("sound", "wav_format_past_the_end.wav", b"RIFF" + struct.pack("<I", 100) + b"WAVEfmt " + struct.pack("<I", 0xFFFFFFF0))
+put("sound", "wav_data_before_format.wav", b"RIFF" + struct.pack("<I", 100) + b"WAVE" + b"data" +
+    struct.pack("<I", len(samples)) + samples + fmt)

@@ -20,6 +20,9 @@
 #include "hostile_games.h"
 #include "save/slot_check.h"
 #include "shell/exit_codes.h"
+#include "sound/ogg_voice.h"
+#include "sound/wady.h"
+#include "sound/wav_file.h"
 
 namespace veskar {
 namespace {
@@ -89,6 +92,37 @@ void slotFile(Bytes bytes) {
     ASSERT_FALSE(checked.has_value());
     EXPECT_FALSE(checked.error().empty());
     EXPECT_EQ(checked.error().find('\n'), std::string::npos) << checked.error();
+}
+
+// A sound entry: each of the engine's sound readers refuses it in one line or
+// reads no more than it holds, and a tiny game plays it as an effect, a
+// looping effect, a voice and music.
+void soundFile(Bytes bytes) {
+    const auto oneLine = [](const std::string& error) {
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    };
+    // However much a header claims, what is read stays near what the entry can give.
+    const std::size_t bound = 600 * bytes.size() + (2u << 20);
+    if (const auto effect = decodeWadyOneShotEntry(bytes)) {
+        EXPECT_LE(effect->pcm.size(), bound);
+    } else {
+        oneLine(effect.error());
+    }
+    if (const auto voice = decodeOggVoice(bytes)) {
+        EXPECT_LE(voice->pcm.size(), bound);
+    } else {
+        oneLine(voice.error());
+    }
+    if (const auto wav = parseWav(bytes)) {
+        EXPECT_LE(wav->pcm.size(), bytes.size());
+    } else {
+        oneLine(wav.error());
+    }
+    if (const auto stream = checkWadyStream(bytes, bytes.size()); !stream) oneLine(stream.error());
+    expectCleanRun({.main = "*se BAD\n*seloop BAD\n*cv BAD\n*music 1\nplaying%20\n\\\n*exitgame\n",
+                    .sound = text(bytes)},
+                   3);
 }
 
 // The recollection menu opened over scenes SA and SB, clicked through: tabs,
@@ -192,6 +226,7 @@ const struct Reader {
      }},
     {"flashbak", [](Bytes b) { expectCleanRun(recollectionGame(text(b), ""), 6); }},
     {"kaiso", kaisoFile},
+    {"sound", soundFile},
     // The viewer opens on the first of the views that the definition has.
     {"view",
      [](Bytes b) {

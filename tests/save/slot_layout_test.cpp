@@ -3,13 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <functional>
 #include <random>
 
 #include "core/files.h"
 #include "save/slot_check.h"
 #include "save/slot_file.h"
 #include "saves_rig.h"
+#include "script/interpreter.h"
 
 namespace veskar {
 namespace {
@@ -76,7 +79,9 @@ TEST(SlotLayout, AHandMadeFileLoadsIntoTheFieldsItsOffsetsName) {
     ScriptRig rig;
     auto& engine = test::startSavesGame(rig);
     const Bytes file = handMadeSlotFile();
-    ASSERT_TRUE(checkSlotFile(file, [](std::string_view) { return std::optional<std::size_t>(45); }));
+    ASSERT_TRUE(checkSlotFile(file, [](std::string_view name) {
+        return std::optional<std::size_t>(name == "main" ? 100 : 45); // the call returns to main at 58
+    }));
     const auto resume = readSlotFile(file, engine);
     ASSERT_TRUE(resume) << resume.error();
 
@@ -187,6 +192,13 @@ TEST(SlotLayout, DamagedFilesAreRefusedAndChangeNothing) {
     const Bytes good = *readWholeFile(engine.saves.slotPath(1));
     test::nextPage(rig); // the game moves on from the saved point
 
+    ASSERT_EQ(get32(good, kRecord), 1) << "saved one call deep";
+    ASSERT_EQ(get32(good, kRecord + 14 * 4), 0) << "saved in play";
+    const std::size_t mainSize = engine.scripts.LoadScript("main")->size();
+    const auto screenMode = [](std::int32_t mode) {
+        return std::function<void(Bytes&)>([mode](Bytes& b) { put32(b, kRecord + 14 * 4, mode); });
+    };
+
     std::mt19937 random(7);
     Bytes noise(good.size());
     for (auto& byte : noise)
@@ -214,6 +226,25 @@ TEST(SlotLayout, DamagedFilesAreRefusedAndChangeNothing) {
              put32(b, kRecord, 1);
              put32(b, kRecord + 4, -9);
          }},
+        {"screen mode 2", screenMode(2)},
+        {"screen mode 3, a roll", screenMode(3)},
+        {"screen mode 4, the map", screenMode(4)},
+        {"screen mode 5, the staff roll", screenMode(5)},
+        {"screen mode 6, the gallery", screenMode(6)},
+        {"screen mode 7, a scroll", screenMode(7)},
+        {"screen mode 10", screenMode(10)},
+        {"screen mode INT_MIN", screenMode(INT32_MIN)},
+        {"a wait of an hour and a tick", [](Bytes& b) { put32(b, kRecord + 11 * 4, kLongestWaitTicks + 1); }},
+        {"a wait of INT_MAX", [](Bytes& b) { put32(b, kRecord + 11 * 4, INT32_MAX); }},
+        {"a typing delay of an hour and a tick",
+         [](Bytes& b) { put32(b, kRecord + 12 * 4, kLongestWaitTicks + 1); }},
+        {"a typing delay of INT_MAX", [](Bytes& b) { put32(b, kRecord + 12 * 4, INT32_MAX); }},
+        {"a negative typing delay", [](Bytes& b) { put32(b, kRecord + 12 * 4, INT32_MIN); }},
+        {"a current script that is not in the game", [](Bytes& b) { putText(b, kNames + 270, "gone\0"); }},
+        {"a caller that is not in the game", [](Bytes& b) { putText(b, kNames + 0, "gone\0"); }},
+        {"a caller with no name", [](Bytes& b) { b[kNames + 0] = 0; }},
+        {"a return position past its caller's end",
+         [&](Bytes& b) { put32(b, kRecord + 4, static_cast<std::int32_t>(mainSize) + 1); }},
         {"a script that is not in the game", [](Bytes& b) { putText(b, kNames + 300, "nosuch\0"); }},
         {"no script", [](Bytes& b) { b[kNames + 300] = 0; }},
         {"a script name without its end", [](Bytes& b) { std::memset(b.data() + kNames + 300, 'A', 30); }},
@@ -237,6 +268,68 @@ TEST(SlotLayout, DamagedFilesAreRefusedAndChangeNothing) {
     }
     EXPECT_EQ(rig.trace(), traceBefore);
     EXPECT_TRUE(engine.saves.loadGame(1, true)) << "the good file still loads";
+}
+
+// Files saved with the message window hidden, in the recollection menu or
+// during the page recall resume in play, and the script goes on.
+TEST(SlotLayout, ModesThatGiveWayResumeInPlay) {
+    const struct {
+        const char* what;
+        std::int32_t mode;
+    } cases[] = {{"play", 0}, {"window hidden", 1}, {"recollection", 8}, {"page recall", 9}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptRig rig;
+        auto& engine = test::startSavesGame(rig);
+        rig.stepUntilClickWait();
+        test::nextPage(rig); // "in sub"
+        ASSERT_TRUE(engine.saves.saveGame(1, true));
+        Bytes file = *readWholeFile(engine.saves.slotPath(1));
+        put32(file, kRecord + 14 * 4, c.mode);
+        ASSERT_TRUE(writeFileAtomically(engine.saves.slotPath(1), file));
+        test::nextPage(rig); // the game moves on
+        ASSERT_TRUE(engine.saves.loadGame(1, true));
+        EXPECT_EQ(engine.run.ScreenMode, 0);
+        test::nextPage(rig);
+        const auto& row = engine.layout.state().pageGrid[1];
+        EXPECT_NE(std::string(row.begin(), row.end()).find("more Mina"), std::string::npos)
+            << "the page after the saved one";
+    }
+}
+
+// A saved music number at the ends of int loads: the number that fades
+// music out is negated without overflow.
+TEST(SlotLayout, SavedMusicNumbersAtTheEndsOfIntLoad) {
+    for (const std::int32_t music : {INT32_MIN, INT32_MIN + 1, INT32_MAX}) {
+        SCOPED_TRACE(music);
+        ScriptRig rig;
+        auto& engine = test::startSavesGame(rig);
+        rig.stepUntilClickWait();
+        ASSERT_TRUE(engine.saves.saveGame(1, true));
+        Bytes file = *readWholeFile(engine.saves.slotPath(1));
+        put32(file, 5280 + 5 * 4, music); // S005, the music playing
+        ASSERT_TRUE(writeFileAtomically(engine.saves.slotPath(1), file));
+        ASSERT_TRUE(engine.saves.loadGame(1, true));
+        if (music < 0) {
+            EXPECT_EQ(engine.vars.S(5), 0) << "a fade of nothing leaves no music";
+        }
+    }
+}
+
+// A real save made while the window is hidden loads into play.
+TEST(SlotLayout, ASaveMadeWithTheWindowHiddenLoadsIntoPlay) {
+    ScriptRig rig;
+    auto& engine = test::startSavesGame(rig);
+    rig.stepUntilClickWait();
+    engine.vars.S(28) = 1; // the game lets the player hide the window
+    engine.window.HideMessageWindow();
+    ASSERT_EQ(engine.run.ScreenMode, 1);
+    ASSERT_TRUE(engine.saves.saveGame(1, true));
+    engine.window.ShowHiddenWindow();
+    ASSERT_TRUE(engine.saves.loadGame(1, true));
+    EXPECT_EQ(engine.run.ScreenMode, 0);
+    test::nextPage(rig);
+    EXPECT_EQ(engine.interp.state().loadedScript, "sub") << "the script went on";
 }
 
 } // namespace

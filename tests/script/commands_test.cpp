@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <limits>
+
+#include "core/bounded_numbers.h"
 #include "script/command_table.h"
 #include "script_rig.h"
 #include "shell/engine.h"
@@ -285,6 +289,43 @@ TEST(Commands, ShakeMovesTheWindowOnTheVirtualClock) {
     rig.step();
     EXPECT_EQ(rig.host().positions().size(), count + 1);
     EXPECT_EQ(rig.host().clock().tickCount() - t1, 150u);
+}
+
+// A window that a stored Left and Top put at the ends of int is shaken
+// without overflow and put back exactly.
+TEST(Commands, ShakeOfAWindowAtTheEndsOfIntStaysInRange) {
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    const struct {
+        const char* line;
+        Point origin;
+        Point first; // where the first frame puts the window
+    } cases[] = {
+        {"*shake 0,6,50\n", {5, kMax - 3}, {5, kCoordinateLimit}},
+        {"*shake 1,6,50\n", {kMin, 5}, {-kCoordinateLimit, 5}},
+        {"*shake 2,8,50\n", {kMin, kMax}, {-kCoordinateLimit, kCoordinateLimit}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        ScriptRig rig;
+        rig.script("main", c.line);
+        auto& engine = rig.start();
+        engine.run.SkipActive = false;
+        engine.host.setWindowPosition(c.origin);
+        const auto before = rig.host().positions().size();
+        rig.step();
+        const auto& all = rig.host().positions();
+        ASSERT_GT(all.size(), before + 1);
+        if (std::string_view(c.line).starts_with("*shake 2")) {
+            // A random direction each frame, every one held to the range.
+            for (auto p = all.begin() + static_cast<long>(before); p + 1 != all.end(); ++p) {
+                EXPECT_LE(std::abs(p->x), kCoordinateLimit);
+                EXPECT_LE(std::abs(p->y), kCoordinateLimit);
+            }
+        } else {
+            EXPECT_EQ(all[before], c.first);
+        }
+        EXPECT_EQ(all.back(), c.origin);
+    }
 }
 
 TEST(Commands, ShakeIsCutInSkipMode) {

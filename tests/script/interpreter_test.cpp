@@ -152,6 +152,34 @@ TEST(Interpreter, PercentWaits) {
     }
 }
 
+// Nothing cuts a timed wait short: a script's wait or typing delay beyond an
+// hour (or below nothing) is held, and the script told.
+TEST(Interpreter, WaitsAndTypingDelaysAreHeldToAnHour) {
+    struct Case {
+        const char* line;
+        int wait, delay; // WaitTicks and charDelay after the first step
+        bool told;
+    } cases[] = {
+        {"a%65454b\n", 65454, 1, false},
+        {"a%65455b\n", kLongestWaitTicks, 1, true},
+        {"a[wait 2147483647]b\n", kLongestWaitTicks, 1, true},
+        {"a[wait -2147483648]b\n", 0, 1, true},
+        {"[delay 2147483647]ab\n", 0, kLongestWaitTicks, true},
+        {"[delay -2147483648]ab\n", 0, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        ScriptRig rig;
+        rig.script("main", c.line);
+        auto& engine = rig.start();
+        engine.settings.Delay = 1; // text at once: the wait is the script's own
+        rig.step();
+        EXPECT_EQ(engine.run.WaitTicks, c.wait);
+        EXPECT_EQ(engine.interp.state().charDelay, c.delay);
+        EXPECT_EQ(rig.trace().find("held to 0 ... 65454") != std::string::npos, c.told) << rig.trace();
+    }
+}
+
 TEST(Interpreter, InsertsNamesAndSlots) {
     struct Case {
         const char* what;

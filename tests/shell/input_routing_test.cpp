@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -280,6 +281,17 @@ TEST(InputRouting, AutoModeAndItsSpeedBar) {
          left(780, 430),
          {},
          [](Engine& e) { EXPECT_EQ(S(e, reg::kAutoLevel), 7); }},
+        // A script may leave any level in S026: the buttons step without overflow.
+        {"the plus button over a level of INT_MAX",
+         [](Engine& e, auto&) { S(e, reg::kAutoLevel) = std::numeric_limits<int>::max(); },
+         left(780, 570),
+         {},
+         [](Engine& e) { EXPECT_EQ(S(e, reg::kAutoLevel), 16); }},
+        {"the minus button under a level of INT_MIN",
+         [](Engine& e, auto&) { S(e, reg::kAutoLevel) = std::numeric_limits<int>::min(); },
+         left(780, 430),
+         {},
+         [](Engine& e) { EXPECT_EQ(S(e, reg::kAutoLevel), 1); }},
         {"the gauge",
          autoOn,
          left(800, 437 + 8 * 5),

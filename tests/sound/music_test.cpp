@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 #include "sound/volume.h"
 #include "sound_rig.h"
@@ -110,6 +111,39 @@ TEST(Music, FadeOutLowersTheLevelEachTickAndStopsBelowMinus3000) {
     // -30 when nothing plays changes nothing.
     e.music.PlayMusicNumber(-30);
     EXPECT_EQ(e.music.FadeLevel, 0);
+}
+
+// `music` INT_MIN (or a saved S005 of it) and a stored music volume at the
+// ends of int: the fade is worked out without overflow and ends at its first tick.
+TEST(Music, FadesFromExtremeNumbersEndAtTheirFirstTick) {
+    constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+    const struct {
+        const char* what;
+        int volume, step;
+        bool playing; // after one tick of the fade
+    } cases[] = {
+        {"a step of INT_MIN", 0, kMin, false},
+        {"a step of INT_MIN + 1", 0, kMin + 1, false},
+        {"a volume of INT_MIN", kMin, -30, false},
+        {"a volume of INT_MAX", kMax, kMin, true},
+        {"a volume of INT_MAX, a small step", kMax, -30, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SoundRig rig;
+        rig.entry("vk_bgm.vsk", "M05", piece());
+        Engine& e = rig.start();
+        e.settings.Vol[2] = c.volume;
+        e.music.PlayMusicNumber(5);
+        rig.tickUntil(55 * 2);
+        e.music.PlayMusicNumber(c.step);
+        EXPECT_EQ(e.vars.S(5), 0);
+        rig.tickUntil(55 * 3);
+        EXPECT_EQ(rig.audio().hasBuffer(3), c.playing);
+        if (c.playing) {
+            EXPECT_GE(e.music.MusicLevel, -3000);
+        }
+    }
 }
 
 TEST(Music, PlayOnceSwitchSilencesThePieceAtItsEnd) {

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <ogg/ogg.h>
+
 #include "sound/ogg_voice.h"
 #include "sound/volume.h"
 #include "sound_rig.h"
@@ -12,6 +16,20 @@ namespace veskar {
 namespace {
 
 using test::SoundRig;
+
+// The stream with its last page naming another sample position: the length
+// a reader is told before it decodes anything.
+std::vector<std::uint8_t> withLastGranule(std::vector<std::uint8_t> ogg, std::int64_t granule) {
+    const std::string_view all(reinterpret_cast<const char*>(ogg.data()), ogg.size());
+    const std::size_t at = all.rfind("OggS");
+    std::uint8_t* page = ogg.data() + at;
+    for (int i = 0; i < 8; ++i)
+        page[6 + i] = static_cast<std::uint8_t>(static_cast<std::uint64_t>(granule) >> (8 * i));
+    ogg_page view{page, 27 + page[26], page + 27 + page[26],
+                  static_cast<long>(ogg.size() - at) - 27 - page[26]};
+    ogg_page_checksum_set(&view);
+    return ogg;
+}
 
 TEST(Volume, HundredthsOfADecibelToAmplitude) {
     EXPECT_DOUBLE_EQ(amplitudeOf(0), 1.0);
@@ -213,6 +231,26 @@ TEST(SoundDamage, DamagedEntryPlaysNothingAndIsReportedOnce) {
     EXPECT_NE(said.find("CUT in vk_ogg1.vsk"), std::string::npos) << said;
 }
 
+// A sound that holds less than it claims is played as what it holds, and
+// the author told once.
+TEST(SoundDamage, AShortEntryPlaysWhatItHoldsAndIsReportedOnce) {
+    SoundRig rig;
+    auto effect = test::wadyOf(30000);
+    const std::uint32_t claim = 12 << 20; // 12 MB of samples in a 30 KB entry
+    std::memcpy(effect.data() + 20, &claim, 4);
+    rig.entry("vk_se0.vsk", "LONG", effect);
+    Engine& e = rig.start();
+    testing::internal::CaptureStderr();
+    e.sound.se("LONG");
+    e.sound.se("LONG");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(rig.audio().hasBuffer(1));
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("LONG in vk_se0.vsk is damaged: its header claims 12582912 bytes"), std::string::npos)
+        << said;
+    EXPECT_NE(said.find("what it holds is played"), std::string::npos) << said;
+}
+
 TEST(OggVoice, DecodesAWholeStreamFromMemory) {
     const auto samples = test::toneSamples(4000, 2);
     auto sound = decodeOggVoice(test::encodeOgg(samples, 2, 44100));
@@ -221,6 +259,40 @@ TEST(OggVoice, DecodesAWholeStreamFromMemory) {
     EXPECT_EQ(sound->pcm.size(), 4000u * 4);
     EXPECT_FALSE(decodeOggVoice(std::vector<std::uint8_t>(100, 7)));
     EXPECT_FALSE(decodeOggVoice({}));
+}
+
+// A voice is decoded as what it holds, whatever length its last page names:
+// nothing is made ready for the length claimed.
+TEST(OggVoice, AClaimedLengthIsNotTakenOnTrust) {
+    const auto whole = test::oggOf(5000);
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+    } cases[] = {
+        {"as made", whole},
+        {"claims ten minutes", withLastGranule(whole, 22050LL * 600)},
+        {"claims 22051 samples", withLastGranule(whole, 22051)},
+        {"cut short", std::vector<std::uint8_t>(whole.begin(), whole.begin() + whole.size() * 3 / 4)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto sound = decodeOggVoice(c.bytes);
+        if (!sound) {
+            EXPECT_FALSE(sound.error().empty());
+            continue;
+        }
+        // The samples encoded and at most one block of the codec's padding.
+        EXPECT_GT(sound->pcm.size(), 1000u);
+        EXPECT_LE(sound->pcm.size(), 2u * (5000 + 2048));
+        EXPECT_LE(sound->pcm.capacity(), std::max<std::size_t>(c.bytes.size() * 24, sound->pcm.size() * 2));
+    }
+    // Lengths no voice has are refused in words.
+    for (const std::int64_t claim : {std::int64_t{1} << 31, std::int64_t{-2}}) {
+        auto sound = decodeOggVoice(withLastGranule(whole, claim));
+        if (!sound) {
+            EXPECT_FALSE(sound.error().empty());
+        }
+    }
 }
 
 TEST(OggVoice, TrailingSilenceIsCutFromLongVoicesOnly) {

@@ -136,6 +136,37 @@ TEST(WadyOneShot, MonoEntryWithOddPcmSizeAndShortCodes) {
     EXPECT_EQ(samplesOf(*sound), (std::vector<std::int16_t>{3, 7, 0}));
 }
 
+// The PCM size in the header is a claim: up to a second of silence after the
+// codes is kept, a claim beyond that ends with the codes, and nothing is
+// allocated for the rest.
+TEST(WadyOneShot, AClaimBeyondTheCodesIsReadAsWhatTheyGive) {
+    const Bytes mono = block(5000, 3, Bytes(5000, 0x03));
+    const Bytes left = block(3000, 5, Bytes(3000, 0x03)), right = block(2000, -5, Bytes(2000, 0x43));
+    const struct {
+        const char* what;
+        Bytes entry;
+        std::size_t samples;
+        bool shortened;
+    } cases[] = {
+        {"a second of silence kept", oneShotEntry(1, 2 * (5001 + 22050), {mono}), 5001 + 22050, false},
+        {"a claim of a second and a sample", oneShotEntry(1, 2 * (5001 + 22051), {mono}), 5001 + 22050, true},
+        {"a claim of 2 MB", oneShotEntry(1, 2'000'000, {mono}), 5001 + 22050, true},
+        // Left samples at 0, 2 ... 6000, right ones at 1 ... 4001; then a second of frames.
+        {"stereo, a claim of 2.5 MB", oneShotEntry(2, 2'500'000, {left, right}), 6001 + 44100 - 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto sound = decodeWadyOneShotEntry(c.entry);
+        ASSERT_TRUE(sound) << sound.error();
+        EXPECT_EQ(sound->pcm.size(), 2 * c.samples);
+        EXPECT_LE(sound->pcm.capacity(), sound->pcm.size() + 2) << "no room made for the claim";
+        EXPECT_EQ(!sound->shortened.empty(), c.shortened) << sound->shortened;
+        const auto samples = samplesOf(*sound);
+        EXPECT_EQ(samples[0], c.entry[34] == 2 ? 5 : 3);
+        EXPECT_EQ(samples.back(), 0) << "silence after the codes";
+    }
+}
+
 TEST(WadyOneShot, RefusesDamagedEntries) {
     const Bytes good = oneShotEntry(2, 12, {block(2, 10, {0x03, 0x03}), block(2, -10, {0x43, 0x43})});
     ASSERT_TRUE(decodeWadyOneShotEntry(good));

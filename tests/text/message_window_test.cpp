@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -139,6 +140,9 @@ TEST(WindowPicture, OpacitySettingScalesOrRaisesTheMask) {
         {96, {0, 64, 0, 48, 100, 127}},
         {255, {63, 191, 64, 160, 255, 255}},
         {0, {0, 0, 0, 0, 0, 0}},
+        // Stored values at the ends of int: no overflow, the mask held to 0 ... 255.
+        {std::numeric_limits<int>::min(), {0, 0, 0, 0, 0, 0}},
+        {std::numeric_limits<int>::max(), {255, 255, 255, 255, 255, 255}},
     };
     const int columns[6] = {0, 8, 16, 17, 18, 19};
     WindowRig rig;
@@ -365,6 +369,9 @@ TEST(TextMode, DarkeningAlwaysTakesAtLeastOneStep) {
         {0, makeColour(199, 99, 0)},
         {128, makeColour(99, 49, 0)},
         {255, makeColour(0, 0, 0)},
+        // Stored values at the ends of int: the factor is held, not overflowed.
+        {std::numeric_limits<int>::min(), makeColour(200, 100, 1)},
+        {std::numeric_limits<int>::max(), makeColour(0, 0, 0)},
     };
     WindowRig rig;
     rig.pictures().sceneBuffer.fill(makeColour(200, 100, 1));
