@@ -58,7 +58,7 @@ int runAnim(Args args) {
     }
     if (verb == "info") {
         if (args.size() != 2) return usageError("anim", "info needs ENTRY");
-        auto bytes = veskar::readWholeFile(args[1]);
+        auto bytes = veskar::readWholeFile(args[1], kMaxEntryFile);
         if (!bytes) return fail(bytes.error());
         auto text = describeAnimation(*bytes);
         if (!text) return fail(args[1] + ": " + text.error());
