@@ -56,7 +56,7 @@ BENCHMARK(BM_DecodeWadyOneShot);
 void BM_DecodeOggVoice(benchmark::State& state) {
     // One of the demo's voices (about three seconds of mono 22.05 kHz).
     const auto path = std::filesystem::path(VESKAR_SOURCE_DIR) / "games/demo/source/vk_ogg1/MORI001.ogg";
-    const auto entry = readWholeFile(path);
+    const auto entry = readWholeFile(path, 256ull << 20);
     if (!entry) {
         state.SkipWithError("the demo's voice is missing");
         return;

@@ -27,12 +27,12 @@ void check(const IndexParseResult& parsed, std::uint64_t fileSize, Bytes data) {
 
 void archiveIndex(Bytes data) {
     // The file is taken to be the input, or larger than it (an index read
-    // from the head of a big archive).
-    const std::uint64_t sizes[] = {data.size(), std::uint64_t{data.size()} + 4096};
+    // from the head of a big archive, or of a 2 GB sparse file).
+    const std::uint64_t sizes[] = {data.size(), std::uint64_t{data.size()} + 4096, 2ull << 30};
     for (const std::uint64_t fileSize : sizes) {
         for (const auto layout : {ArchiveLayout::Script, ArchiveLayout::General}) {
             const std::uint64_t region = indexRegionSize(layout, data, fileSize);
-            if (region > fileSize) std::abort();
+            if (region > fileSize || region > kMaxIndexRegion) std::abort();
             const Bytes head =
                 data.first(static_cast<std::size_t>(std::min<std::uint64_t>(region, data.size())));
             const IndexParseResult parsed = layout == ArchiveLayout::Script

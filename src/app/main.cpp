@@ -259,7 +259,7 @@ int main(int argc, char** argv) {
 
     if (!gameDir) return usageError("--headless needs a game folder");
     if (inputPath) {
-        auto bytes = readWholeFile(*inputPath);
+        auto bytes = readWholeFile(*inputPath, kMaxInputScriptBytes);
         if (!bytes) return usageError(bytes.error());
         auto parsed =
             parseInputScript(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 
 #include "core/byte_reader.h"
+#include "core/files.h"
 #include "core/sjis.h"
 
 namespace veskar {
@@ -50,7 +50,11 @@ IndexParseResult parseRecords(std::span<const std::uint8_t> head, std::uint64_t 
     const std::uint64_t held = (head.size() - headerSize) / recordSize;
     const std::uint64_t trusted = std::min<std::uint64_t>(count, held);
     if (trusted < count)
-        log.file("the index claims " + std::to_string(count) + " entries but the file holds only " +
+        log.file("the index claims " + std::to_string(count) + " entries but " +
+                 (head.size() >= kMaxIndexRegion
+                      ? "an index is read only up to " + std::to_string(kMaxIndexRegion >> 20) +
+                            " MB, which holds "
+                      : std::string("the file holds only ")) +
                  std::to_string(trusted));
 
     for (std::uint64_t i = 0; i < trusted; ++i) {
@@ -128,33 +132,27 @@ std::uint64_t indexRegionSize(ArchiveLayout layout, std::span<const std::uint8_t
         recordSize = std::uint64_t{nameField} + 8;
     }
     // count < 2^32 and recordSize <= 1032: no overflow.
-    return std::min<std::uint64_t>(headerSize + count * recordSize, fileSize);
+    return std::min({headerSize + count * recordSize, fileSize, kMaxIndexRegion});
 }
 
 std::expected<IndexParseResult, std::string> readArchiveIndex(const std::filesystem::path& path,
                                                               ArchiveLayout layout, NameCase nameCase) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::unexpected("cannot open " + path.string());
-    in.seekg(0, std::ios::end);
-    const auto end = in.tellg();
-    if (end < 0) return std::unexpected("cannot read " + path.string());
-    const auto fileSize = static_cast<std::uint64_t>(end);
-    in.seekg(0);
+    const FileStatus status = fileStatus(path);
+    if (status.kind == FileKind::Missing) return std::unexpected("cannot open " + path.string());
+    if (status.kind != FileKind::Regular)
+        return std::unexpected(path.string() + " " + describeNonRegular(path, status.kind));
+    const std::uint64_t fileSize = status.size;
 
     const std::size_t headerSize = layout == ArchiveLayout::Script ? kScriptIndexHeader : kGeneralIndexHeader;
-    std::vector<std::uint8_t> head(static_cast<std::size_t>(std::min<std::uint64_t>(headerSize, fileSize)));
-    if (!in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size())))
-        return std::unexpected("cannot read " + path.string());
-    const auto region = static_cast<std::size_t>(indexRegionSize(layout, head, fileSize));
-    if (region > head.size()) {
-        const std::size_t have = head.size();
-        head.resize(region);
-        if (!in.read(reinterpret_cast<char*>(head.data() + have),
-                     static_cast<std::streamsize>(region - have)))
-            return std::unexpected("cannot read " + path.string());
+    auto head = readFileRange(path, 0, std::min<std::uint64_t>(headerSize, fileSize));
+    if (!head) return std::unexpected(head.error());
+    const std::uint64_t region = indexRegionSize(layout, *head, fileSize);
+    if (region > head->size()) {
+        head = readFileRange(path, 0, region);
+        if (!head) return std::unexpected(head.error());
     }
-    return layout == ArchiveLayout::Script ? parseScriptIndex(head, fileSize, nameCase)
-                                           : parseGeneralIndex(head, fileSize, nameCase);
+    return layout == ArchiveLayout::Script ? parseScriptIndex(*head, fileSize, nameCase)
+                                           : parseGeneralIndex(*head, fileSize, nameCase);
 }
 
 std::string describeIndexProblems(const std::filesystem::path& path,

@@ -36,6 +36,9 @@ constexpr std::uint32_t kGeneralIndexHeader = 8;
 // Longer name fields than this are taken for a damaged header: names carry no
 // folder or extension, so real ones are short.
 constexpr std::uint32_t kMaxGeneralNameField = 1024;
+// An index is read whole before it is parsed; a count that claims more than
+// this (a million short records) is taken for damage, however large the file.
+constexpr std::uint64_t kMaxIndexRegion = 32ull << 20;
 
 // The engine works with upper-cased names; the authoring tool shows them as stored.
 enum class NameCase { Upper, AsStored };
@@ -55,8 +58,9 @@ enum class ArchiveLayout { Script, General };
 
 // How many bytes of the file's start hold the whole index, given its first
 // bytes (4 for the script layout, 8 for the general one; fewer when the file
-// is that short). Never more than `fileSize`, so a damaged count cannot make
-// a reader take more than the file.
+// is that short). Never more than `fileSize` nor kMaxIndexRegion, so a
+// damaged count cannot make a reader take more than the file, nor a huge
+// sparse file a huge index.
 std::uint64_t indexRegionSize(ArchiveLayout layout, std::span<const std::uint8_t> header,
                               std::uint64_t fileSize);
 

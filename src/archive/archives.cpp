@@ -145,7 +145,14 @@ const ArchiveIndex& Archives::index(ArchiveSet set, int slot) const {
 }
 
 ArchiveIndex Archives::readIndex(const fs::path& path, ArchiveLayout layout) const {
-    if (!isRegularFile(path)) return {};
+    if (path.empty()) return {};
+    if (const FileStatus status = fileStatus(path); status.kind != FileKind::Regular) {
+        // Something else by an archive's name is said once; the archive is absent.
+        if (status.kind != FileKind::Missing)
+            diagnostics_->report(path.string() + " " + describeNonRegular(path, status.kind) +
+                                 "; taken as missing");
+        return {};
+    }
     auto parsed = readArchiveIndex(path, layout);
     if (!parsed) {
         // It exists but cannot be read: a fault of the installation, not of the game.
@@ -190,6 +197,12 @@ std::optional<EntryLocation> Archives::FindEntry(std::span<const SlotRef> order,
 }
 
 std::optional<std::vector<std::uint8_t>> Archives::readEntry(const EntryLocation& entry) const {
+    if (entry.size > kMaxWholeEntry) {
+        diagnostics_->report(entry.path.string() + ": an entry of " + std::to_string(entry.size) +
+                             " bytes at offset " + std::to_string(entry.offset) + " is larger than the " +
+                             std::to_string(kMaxWholeEntry >> 20) + " MB an entry may hold; not read");
+        return std::nullopt;
+    }
     auto bytes = readFileRange(entry.path, entry.offset, entry.size);
     if (!bytes) {
         diagnostics_->report(bytes.error());

@@ -64,6 +64,11 @@ constexpr std::string_view kNoDiscFolder = "NULL";
 
 class Diagnostics;
 
+// No picture, script or sound effect the engine reads whole is near this
+// (a 4096 x 4096 bitmap is 48 MB, six minutes of CD sound 63 MB); an entry
+// past it is damage, refused before anything is allocated.
+constexpr std::uint64_t kMaxWholeEntry = 64ull << 20;
+
 class Archives {
 public:
     // Problems with the archives go to `diagnostics`; the first form keeps a
@@ -83,7 +88,9 @@ public:
     std::optional<EntryLocation> FindEntry(std::span<const SlotRef> order, std::string_view name) const;
 
     // Reads exactly the entry's bytes; nullopt (with one line on stderr) when
-    // the file has gone or is shorter than the index says.
+    // the file has gone or is shorter than the index says, or the entry is
+    // larger than kMaxWholeEntry (pictures, scripts and one-shot sounds are
+    // read whole; music and animations are read piece by piece).
     std::optional<std::vector<std::uint8_t>> readEntry(const EntryLocation& entry) const;
 
     // The index of a slot; an empty one for a slot the set does not have.

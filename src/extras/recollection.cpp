@@ -77,10 +77,11 @@ void Recollection::loadSlots() {
     slotTable = {};
     slotsRead_ = true;
     const std::filesystem::path path = engine_.saves.folder().dataDir / "kaiso.dat";
-    if (!fileSize(path)) return;
-    auto bytes = readWholeFile(path);
-    auto parsed = bytes ? parseRecordSlotsFile(*bytes, definition)
-                        : std::expected<RecordSlots, std::string>(std::unexpected(bytes.error()));
+    if (fileStatus(path).kind == FileKind::Missing) return;
+    auto bytes = readWholeFile(path, kRecordSlotsFileSize);
+    auto parsed =
+        bytes ? parseRecordSlotsFile(*bytes, definition)
+              : std::expected<RecordSlots, std::string>(std::unexpected(reasonAbout(path, bytes.error())));
     if (parsed) {
         slotTable = std::move(*parsed);
         return;
@@ -90,18 +91,15 @@ void Recollection::loadSlots() {
 
 void Recollection::keepDamagedSlots(const std::filesystem::path& path, const std::string& why) {
     // Kept aside, so that the next write does not silently replace it.
-    std::filesystem::path aside = path;
-    aside += ".damaged";
-    std::error_code ec;
-    std::filesystem::rename(path, aside, ec);
-    if (ec) {
+    const auto aside = keepDamagedFile(path);
+    if (!aside) {
         // Left where it is, and never written over.
         slotsRead_ = false;
         engine_.diagnostics.report(path.string() + " is damaged (" + why + ") and cannot be kept aside (" +
-                                   ec.message() + "); the record slots start empty and are not saved");
+                                   aside.error() + "); the record slots start empty and are not saved");
         return;
     }
-    engine_.diagnostics.report(path.string() + " is damaged (" + why + "); kept as " + aside.string() +
+    engine_.diagnostics.report(path.string() + " is damaged (" + why + "); kept as " + aside->string() +
                                ", the record slots start empty");
 }
 

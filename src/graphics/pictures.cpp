@@ -91,8 +91,15 @@ void Pictures::loadSystemPictures(const GameDefinition& definition) {
 
 bool Pictures::loadPanicPicture(Picture& target) const {
     const auto path = archives_.gameDir() / "panic.bmp";
-    const auto bytes = readWholeFile(path);
-    if (!bytes) return false;
+    if (fileStatus(path).kind == FileKind::Missing) return false;
+    // The screen shows its top-left 800 x 600; a picture far larger than a
+    // 32-bit bitmap of the screen is damage.
+    constexpr std::uint64_t kMaxPanicBytes = 16ull << 20;
+    const auto bytes = readWholeFile(path, kMaxPanicBytes);
+    if (!bytes) {
+        diagnostics_.report(bytes.error());
+        return false;
+    }
     auto picture = ReadBmp(*bytes);
     if (!picture) {
         diagnostics_.report(path.string() + ": " + picture.error());

@@ -85,7 +85,7 @@ void SaveList::select(int row) {
     }
     commentEnabled_ = true;
     const int slot = slotOfRow(row);
-    const auto bytes = readWholeFile(saves_.slotPath(slot));
+    const auto bytes = readWholeFile(saves_.slotPath(slot), slot::kFileSize);
     if (!bytes) {
         comment_.clear();
         return;

@@ -133,12 +133,16 @@ bool Saves::loadGame(int slot, bool quiet) {
     if (slot < 1 || slot > kQuickSaveSlot) return false;
     if (!folderChosen_) openSaveFolder();
     const fs::path path = slotPath(slot);
-    const auto size = fileSize(path);
-    if (!size) return false;
-    // Everything is read and checked before the running game is touched.
-    std::expected<std::vector<std::uint8_t>, std::string> bytes = std::unexpected(
-        "a slot file holds " + std::to_string(slot::kFileSize) + " bytes, this one " + std::to_string(*size));
-    if (*size == slot::kFileSize) bytes = readWholeFile(path);
+    const FileStatus status = fileStatus(path);
+    if (status.kind == FileKind::Missing) return false;
+    // Everything is read and checked before the running game is touched, and
+    // nothing is allocated for a file of the wrong size or kind.
+    std::expected<std::vector<std::uint8_t>, std::string> bytes =
+        status.kind == FileKind::Regular && status.size != slot::kFileSize
+            ? std::unexpected("a slot file holds " + std::to_string(slot::kFileSize) + " bytes, this one " +
+                              std::to_string(status.size))
+            : readWholeFile(path, slot::kFileSize);
+    if (!bytes) bytes = std::unexpected(reasonAbout(path, bytes.error()));
     std::expected<void, std::string> checked =
         bytes ? checkSlotFile(*bytes, [this](std::string_view name) { return scriptSize(name); })
               : std::expected<void, std::string>(std::unexpected(bytes.error()));
@@ -223,7 +227,7 @@ void Saves::quickSave() { saveGame(kQuickSaveSlot, false, "Quick Save"); }
 bool Saves::writeComment(int slot, std::string_view text) {
     if (!folderChosen_) openSaveFolder();
     const fs::path path = slotPath(slot);
-    auto bytes = readWholeFile(path);
+    auto bytes = readWholeFile(path, slot::kFileSize);
     if (!bytes || bytes->size() != slot::kFileSize) return false;
     putComment(*bytes, text);
     const auto written = writeFile(path, *bytes);
@@ -234,14 +238,18 @@ bool Saves::writeComment(int slot, std::string_view text) {
     return true;
 }
 
-void Saves::keepDamagedGlobalData(const std::string& why) {
+bool Saves::keepDamagedGlobalData(const std::string& why) {
     const fs::path path = globalDataPath();
-    fs::path aside = path;
-    aside += ".damaged";
-    std::error_code ec;
-    fs::rename(path, aside, ec);
-    engine_.diagnostics.report(path.string() + " is damaged (" + why + "); kept as " + aside.string() +
+    const auto aside = keepDamagedFile(path);
+    if (!aside) {
+        // Left where it is and not written over, so nothing is lost.
+        engine_.diagnostics.report(path.string() + " is damaged (" + why + ") and cannot be kept aside (" +
+                                   aside.error() + "); the read marks are not saved");
+        return false;
+    }
+    engine_.diagnostics.report(path.string() + " is damaged (" + why + "); kept as " + aside->string() +
                                ", the read marks start again");
+    return true;
 }
 
 void Saves::saveGlobals(bool atStartup) {
@@ -249,14 +257,16 @@ void Saves::saveGlobals(bool atStartup) {
     auto& vars = engine_.vars;
     const fs::path path = globalDataPath();
     std::vector<std::uint8_t> file;
-    if (fileSize(path)) {
-        auto stored = readWholeFile(path);
+    bool writable = true;
+    if (fileStatus(path).kind != FileKind::Missing) {
+        auto stored = readWholeFile(path, global::kFileSize);
         if (stored && globalDataValid(*stored))
             file = std::move(*stored);
         else
-            keepDamagedGlobalData(stored ? (stored->size() == global::kFileSize ? "its checksum is wrong"
-                                                                                : "it has the wrong size")
-                                         : stored.error());
+            writable =
+                keepDamagedGlobalData(stored ? (stored->size() == global::kFileSize ? "its checksum is wrong"
+                                                                                    : "it has the wrong size")
+                                             : reasonAbout(path, stored.error()));
     }
     if (file.empty()) {
         // A missing or damaged file starts from nothing read.
@@ -267,8 +277,10 @@ void Saves::saveGlobals(bool atStartup) {
     auto& counter = engine_.scene.spriteChanges;
     if (atStartup) counter = spriteCounterOf(file);
 
-    if (const auto written = writeFile(path, buildGlobalData(vars, counter)); !written)
-        engine_.diagnostics.report("the global data could not be saved: " + written.error());
+    if (writable) {
+        if (const auto written = writeFile(path, buildGlobalData(vars, counter)); !written)
+            engine_.diagnostics.report("the global data could not be saved: " + written.error());
+    }
 
     if (engine_.settingsSection) {
         for (int i = 0; i < 10; ++i) {

@@ -73,7 +73,8 @@ private:
     std::filesystem::path globalDataPath() const { return folder_.dataDir / "save0.dat"; }
     std::optional<std::size_t> scriptSize(std::string_view name);
     void tellPlayer(const std::string& sjisMessage);
-    void keepDamagedGlobalData(const std::string& why);
+    // False when it could not be moved aside (and so must not be written over).
+    bool keepDamagedGlobalData(const std::string& why);
 
     Engine& engine_;
     SaveFolder folder_;

@@ -2,6 +2,7 @@
 
 #include "archive/archives.h"
 #include "archive/script_loader.h"
+#include "core/files.h"
 #include "core/sjis.h"
 #include "shell/game_definition.h"
 
@@ -13,7 +14,10 @@ GameFolderProblem archiveProblem(const std::filesystem::path& gameDir, std::stri
         return {"the game folder " + gameDir.string() + " does not exist", "フォルダがありません。"};
     const auto path = gameDir / fileName;
     const std::string name(fileName);
-    if (std::filesystem::exists(path, ec)) return {path.string() + " is damaged", name + " が壊れています。"};
+    const FileStatus status = fileStatus(path);
+    if (status.kind == FileKind::Folder || status.kind == FileKind::Other)
+        return {path.string() + " " + describeNonRegular(path, status.kind), name + " が壊れています。"};
+    if (status.kind == FileKind::Regular) return {path.string() + " is damaged", name + " が壊れています。"};
     return {path.string() + " is missing", name + " がありません。ゲームのフォルダではないようです。"};
 }
 

@@ -45,7 +45,7 @@ TEST(DemoGame, AudioOutMatchesTheExpectedMix) {
                                       "--until", "600000", "--audio-out", wavPath.string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err.find("damaged"), std::string::npos) << run.err;
-    auto bytes = readWholeFile(wavPath);
+    auto bytes = readWholeFile(wavPath, 256ull << 20);
     ASSERT_TRUE(bytes) << bytes.error();
     auto wav = parseWav(*bytes);
     ASSERT_TRUE(wav) << wav.error();

@@ -10,6 +10,7 @@
 #include "core/files.h"
 #include "graphics/packed_picture.h"
 #include "platform/keys.h"
+#include "save/slot_layout.h"
 #include "script/registers.h"
 #include "script/script_rig.h"
 #include "sound/sound_rig.h"
@@ -196,7 +197,7 @@ TEST(MapNavigation, AGameSavedOnTheMapLoadsBackOntoTheMap) {
     game.stepToMap();
     ASSERT_EQ(engine.run.ScreenMode, screen_mode::kMap);
     ASSERT_TRUE(engine.saves.saveGame(1, true));
-    const auto saved = readWholeFile(engine.saves.slotPath(1));
+    const auto saved = readWholeFile(engine.saves.slotPath(1), slot::kFileSize);
     ASSERT_TRUE(saved.has_value());
     EXPECT_NE(std::string(saved->begin(), saved->begin() + 94).find("(Map)"), std::string::npos);
 

@@ -117,7 +117,7 @@ TEST(RecollectionRun, ASlotBuiltByDraggingReplaysInOrderAndIsKept) {
         << run.process.err;
 
     // kaiso.dat holds the slot; the next start reads it back.
-    const auto bytes = readWholeFile(dir / "kaiso.dat");
+    const auto bytes = readWholeFile(dir / "kaiso.dat", kRecordSlotsFileSize);
     ASSERT_TRUE(bytes.has_value());
     RecollectionDefinition d;
     d.RecollectionTexts = {":L1", "*HEAD", "SCENE A", "SCENE B", "LOCKED", ":L2", "SCENE D", ":L3", ":END"};

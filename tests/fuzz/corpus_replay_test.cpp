@@ -26,7 +26,7 @@ TEST(FuzzCorpus, EveryFileReplaysThroughItsParser) {
         for (const auto& entry : fs::directory_iterator(dir)) {
             if (!entry.is_regular_file()) continue;
             SCOPED_TRACE(entry.path().filename().string());
-            const auto bytes = readWholeFile(entry.path());
+            const auto bytes = readWholeFile(entry.path(), 16ull << 20);
             ASSERT_TRUE(bytes.has_value()) << bytes.error();
             target.run(*bytes);
             ++files;

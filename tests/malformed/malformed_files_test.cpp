@@ -243,7 +243,7 @@ TEST(MalformedFiles, EveryFileEndsCleanly) {
         ASSERT_TRUE(fs::is_directory(dir)) << dir;
         for (const auto& entry : fs::directory_iterator(dir)) {
             SCOPED_TRACE(entry.path().string());
-            const auto bytes = readWholeFile(entry.path());
+            const auto bytes = readWholeFile(entry.path(), 16ull << 20);
             ASSERT_TRUE(bytes.has_value());
             const auto start = std::chrono::steady_clock::now();
             reader.read(*bytes);

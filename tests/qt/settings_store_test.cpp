@@ -6,7 +6,14 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
 #include "backends/qt/qt_settings_store.h"
+#include "core/files.h"
 #include "core/sjis.h"
 
 namespace veskar {
@@ -69,6 +76,47 @@ TEST(QtSettingsStore, TextThatCp932CannotHoldReadsAsMissing) {
     QtSettingsStore store(root.path().toStdString());
     EXPECT_EQ(store.read("M", "g", "FontName"), std::nullopt); // the default applies
     EXPECT_EQ(store.read("M", "g", "CDDir"), sjisText("D:\\ゲーム"));
+}
+
+// A folder, a FIFO or a huge file where a game's INI file goes is said once,
+// never opened (a FIFO would block) nor written over; the values live in
+// memory for the run.
+TEST(QtSettingsStore, AFileThatCannotBeSettingsIsLeftAloneAndSaidOnce) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        const char* said;
+    } cases[] = {
+        {"a folder", [](const fs::path& p) { fs::create_directories(p); }, "is a folder, not a file"},
+        {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         "is not a regular file"},
+        {"a 2 GB sparse file",
+         [](const fs::path& p) {
+             std::ofstream(p) << "[General]\nVol1=1\n";
+             fs::resize_file(p, 2ull << 30);
+         },
+         "more than the 1048576 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir root;
+        QtSettingsStore store(root.path().toStdString());
+        const fs::path file = store.location("Software\\Brinmark", "pell").toStdString();
+        fs::create_directories(file.parent_path());
+        c.make(file);
+        const FileKind kind = fileStatus(file).kind;
+
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(store.read("Software\\Brinmark", "pell", "Vol1"), std::nullopt);
+        for (int i = 0; i < 3; ++i)
+            store.write("Software\\Brinmark", "pell", "Vol1", std::to_string(i));
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_NE(err.find(c.said), std::string::npos) << err;
+        EXPECT_EQ(store.read("Software\\Brinmark", "pell", "Vol1"), "2");
+        EXPECT_EQ(fileStatus(file).kind, kind) << "left as it was";
+    }
 }
 
 } // namespace

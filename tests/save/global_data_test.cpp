@@ -51,7 +51,7 @@ struct GlobalRig {
     ScriptRig rig;
     Engine& engine = test::startSavesGame(rig);
     fs::path file() const { return engine.saves.folder().dataDir / "save0.dat"; }
-    std::vector<std::uint8_t> read() const { return *readWholeFile(file()); }
+    std::vector<std::uint8_t> read() const { return *readWholeFile(file(), global::kFileSize); }
 };
 
 TEST(GlobalData, StartUpWritesAFileWithItsChecksumAndKaiso) {
@@ -124,7 +124,7 @@ TEST(GlobalData, ADamagedFileIsKeptAsideAndTheReadMarksStartAgain) {
         EXPECT_TRUE(vars.E.test(3)) << "what is in memory stays";
         fs::path aside = g.file();
         aside += ".damaged";
-        EXPECT_EQ(*readWholeFile(aside), bytes) << "the damaged file is kept for recovery";
+        EXPECT_EQ(*readWholeFile(aside, 1 << 20), bytes) << "the damaged file is kept for recovery";
         EXPECT_TRUE(globalDataValid(g.read()));
     }
 }

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "core/files.h"
+#include "save/slot_layout.h"
 #include "saves_rig.h"
 
 namespace veskar {
@@ -53,7 +54,7 @@ HeadlessOptions answering(Answer answer) {
 }
 
 std::vector<std::uint8_t> slotBytes(Engine& engine, int slot) {
-    auto bytes = readWholeFile(engine.saves.slotPath(slot));
+    auto bytes = readWholeFile(engine.saves.slotPath(slot), slot::kFileSize);
     return bytes ? *bytes : std::vector<std::uint8_t>{};
 }
 

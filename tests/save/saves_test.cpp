@@ -14,6 +14,7 @@
 #include "core/files.h"
 #include "save/slot_check.h"
 #include "save/slot_file.h"
+#include "save/slot_layout.h"
 #include "saves_rig.h"
 #include "script/registers.h"
 #include "sound/sound_rig.h"
@@ -180,7 +181,7 @@ TEST(Saves, QuickSaveWritesSlot99WithItsCommentAndTheNotice) {
         if (path == engine.saves.slotPath(99)) slotWrites.push_back(comment);
     EXPECT_EQ(slotWrites, std::vector<std::string>{"Quick Save"});
     EXPECT_GT(rig.host().clock().tickCount(), before + 500) << "the notice was shown";
-    const auto bytes = readWholeFile(engine.saves.slotPath(99));
+    const auto bytes = readWholeFile(engine.saves.slotPath(99), slot::kFileSize);
     ASSERT_TRUE(bytes);
     EXPECT_STREQ(reinterpret_cast<const char*>(bytes->data() + 96), "Quick Save");
     EXPECT_EQ(engine.settingsSection->readInt("LastSaveSlot", 0), 0) << "slot 99 is not remembered";
@@ -261,7 +262,7 @@ TEST(SaveList, SaveCommentLoadAndDelete) {
 
     const std::string longText(40, 'c');
     EXPECT_EQ(list.registerComment(longText), std::string(30, 'c')) << "cut to 30 bytes";
-    const auto bytes = readWholeFile(engine.saves.slotPath(3));
+    const auto bytes = readWholeFile(engine.saves.slotPath(3), slot::kFileSize);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes->data() + 96)), std::string(30, 'c'));
 
     list.open(0);
@@ -318,7 +319,7 @@ TEST(Saves, KilledWhileSavingAFileIsAlwaysWholeAndLoads) {
         int status = 0;
         ::waitpid(child, &status, 0);
 
-        const auto bytes = readWholeFile(engine.saves.slotPath(1));
+        const auto bytes = readWholeFile(engine.saves.slotPath(1), slot::kFileSize);
         ASSERT_TRUE(bytes) << "after kill " << kill;
         ASSERT_EQ(bytes->size(), 220738u) << "after kill " << kill;
         ASSERT_TRUE(checkSlotFile(*bytes, scriptSize)) << "after kill " << kill;

@@ -11,6 +11,7 @@
 #include "core/files.h"
 #include "save/slot_check.h"
 #include "save/slot_file.h"
+#include "save/slot_layout.h"
 #include "saves_rig.h"
 #include "script/interpreter.h"
 
@@ -167,7 +168,7 @@ TEST(SlotLayout, TheHeaderHoldsDateTitleAndMapMark) {
     auto& engine = test::startSavesGame(rig);
     rig.stepUntilClickWait();
     ASSERT_TRUE(engine.saves.saveGame(4, true));
-    auto file = readWholeFile(engine.saves.slotPath(4));
+    auto file = readWholeFile(engine.saves.slotPath(4), slot::kFileSize);
     ASSERT_TRUE(file);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(file->data())), "2026/12/10 09:00:00  Chapter 1");
     EXPECT_EQ((*file)[94], 0);
@@ -176,7 +177,7 @@ TEST(SlotLayout, TheHeaderHoldsDateTitleAndMapMark) {
 
     engine.run.ScreenMode = 4; // map navigation
     ASSERT_TRUE(engine.saves.saveGame(4, true));
-    file = readWholeFile(engine.saves.slotPath(4));
+    file = readWholeFile(engine.saves.slotPath(4), slot::kFileSize);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(file->data())),
               "2026/12/10 09:00:00  Chapter 1(Map)");
     EXPECT_EQ(get32(*file, kRecord + 14 * 4), 0) << "saved as normal play";
@@ -189,7 +190,7 @@ TEST(SlotLayout, DamagedFilesAreRefusedAndChangeNothing) {
     rig.stepUntilClickWait();
     test::nextPage(rig);
     ASSERT_TRUE(engine.saves.saveGame(1, true));
-    const Bytes good = *readWholeFile(engine.saves.slotPath(1));
+    const Bytes good = *readWholeFile(engine.saves.slotPath(1), slot::kFileSize);
     test::nextPage(rig); // the game moves on from the saved point
 
     ASSERT_EQ(get32(good, kRecord), 1) << "saved one call deep";

@@ -121,7 +121,7 @@ TEST(Movie, SoundTrackIsMixedInStepWithThePicturesUntilTheMovieEnds) {
             EXPECT_EQ(run.err, "");
         EXPECT_EQ(centre(dir / "1000.png"), 0x00FF00u) << "the pictures play either way";
 
-        const auto bytes = readWholeFile(dir / "out.wav");
+        const auto bytes = readWholeFile(dir / "out.wav", 256ull << 20);
         ASSERT_TRUE(bytes);
         const auto wav = parseWav(*bytes);
         ASSERT_TRUE(wav) << wav.error();

@@ -2,8 +2,11 @@
 
 #include <fcntl.h>
 #include <fstream>
+#include <optional>
 #include <poll.h>
+#include <signal.h>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,8 +19,11 @@ std::string readText(const std::filesystem::path& path) {
     return text.str();
 }
 
-ProcessResult runProgram(const std::string& program, const std::vector<std::string>& args) {
-    ProcessResult result;
+namespace {
+
+BoundedResult run(const std::string& program, const std::vector<std::string>& args,
+                  std::optional<std::chrono::milliseconds> limit) {
+    BoundedResult result;
     int outPipe[2], errPipe[2];
     if (pipe(outPipe) != 0) return result;
     if (pipe(errPipe) != 0) {
@@ -25,6 +31,7 @@ ProcessResult runProgram(const std::string& program, const std::vector<std::stri
         close(outPipe[1]);
         return result;
     }
+    const auto start = std::chrono::steady_clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(outPipe[1], STDOUT_FILENO);
@@ -47,7 +54,20 @@ ProcessResult runProgram(const std::string& program, const std::vector<std::stri
     pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
     std::string* sinks[2] = {&result.out, &result.err};
     int open = 2;
-    while (open > 0 && poll(fds, 2, -1) > 0) {
+    while (open > 0) {
+        int wait = -1;
+        if (limit && !result.killed) {
+            const auto left = *limit - std::chrono::duration_cast<std::chrono::milliseconds>(
+                                           std::chrono::steady_clock::now() - start);
+            if (left.count() <= 0) {
+                kill(pid, SIGKILL);
+                result.killed = true;
+            } else {
+                wait = static_cast<int>(left.count());
+            }
+        }
+        const int ready = poll(fds, 2, wait);
+        if (ready < 0) break;
         for (int i = 0; i < 2; ++i) {
             if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
             char buffer[4096];
@@ -62,9 +82,25 @@ ProcessResult runProgram(const std::string& program, const std::vector<std::stri
         }
     }
     int status = 0;
-    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-        result.exitCode = WEXITSTATUS(status);
+    rusage usage{};
+    if (pid > 0 && wait4(pid, &status, 0, &usage) == pid) {
+        if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+        result.maxRssKb = usage.ru_maxrss;
+    }
+    result.wall =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     return result;
+}
+
+} // namespace
+
+ProcessResult runProgram(const std::string& program, const std::vector<std::string>& args) {
+    return run(program, args, std::nullopt);
+}
+
+BoundedResult runBounded(const std::string& program, const std::vector<std::string>& args,
+                         std::chrono::milliseconds limit) {
+    return run(program, args, limit);
 }
 
 } // namespace veskar::test

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by the test programs.
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,6 +20,18 @@ struct ProcessResult {
 // Runs a program with arguments (no shell interpretation of them) and
 // collects what it printed.
 ProcessResult runProgram(const std::string& program, const std::vector<std::string>& args);
+
+struct BoundedResult : ProcessResult {
+    bool killed = false; // still running at the limit, and killed then
+    std::chrono::milliseconds wall{0};
+    long maxRssKb = 0; // the most memory the program held at once
+};
+
+// As runProgram, but the program is killed once `limit` has passed (so a
+// program that hangs cannot stall the test) and its time and peak memory
+// are measured.
+BoundedResult runBounded(const std::string& program, const std::vector<std::string>& args,
+                         std::chrono::milliseconds limit);
 
 // The whole of a file's bytes; empty when it cannot be read.
 std::string readText(const std::filesystem::path& path);

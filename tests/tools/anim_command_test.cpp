@@ -43,7 +43,7 @@ TEST(VsktoolAnim, FramesBecomeFullPatchAndCatchUpFrames) {
     ASSERT_EQ(built.exitCode, 0) << built.err;
     EXPECT_NE(built.err.find("4 frames of 64 x 48 every 40 ms (2 patches, 1 unchanged)"), std::string::npos)
         << built.err;
-    const auto bytes = readWholeFile(out);
+    const auto bytes = readWholeFile(out, 256ull << 20);
     ASSERT_TRUE(bytes.has_value());
     const auto entry = parseAnimationEntry(*bytes, bytes->size());
     ASSERT_TRUE(entry.has_value()) << entry.error();
@@ -80,6 +80,43 @@ TEST(VsktoolAnim, BuildTurnsFrameFoldersIntoEntriesAndRefusesMixedSizes) {
     const auto refused = runVsktool({"build", source.string(), (dir.path() / "game2").string()});
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_NE(refused.err.find("the first frame is 64 x 48"), std::string::npos) << refused.err;
+}
+
+// period.txt is one whole number: anything else in it is refused in one line
+// rather than read up to where the digits stop.
+TEST(VsktoolAnim, APeriodFileIsReadAsOneWholeNumber) {
+    const struct {
+        const char* text;
+        const char* period; // what build says, or "" when refused
+    } cases[] = {
+        {"60000\n", "every 60000 ms"},
+        {"  80\r\n", "every 80 ms"},
+        {"60000abc", ""},
+        {"60 000", ""},
+        {"-5", ""},
+        {"0", ""},
+        {"60001", ""},
+        {"99999999999999999999", ""},
+        {"", ""},
+    };
+    TempDir dir;
+    writeFrames(dir.path() / "frames");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string_view text = c.text;
+        ASSERT_TRUE(writeFileAtomically(dir.path() / "frames" / "period.txt",
+                                        {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}));
+        const auto built =
+            runVsktool({"anim", "build", (dir.path() / "frames").string(), (dir.path() / "out").string()});
+        if (*c.period) {
+            EXPECT_EQ(built.exitCode, 0) << built.err;
+            EXPECT_NE(built.err.find(c.period), std::string::npos) << built.err;
+        } else {
+            EXPECT_EQ(built.exitCode, 1);
+            EXPECT_EQ(built.err, "vsktool: " + (dir.path() / "frames" / "period.txt").string() +
+                                     ": not a period of 1 ... 60000 ms (one whole number)\n");
+        }
+    }
 }
 
 } // namespace

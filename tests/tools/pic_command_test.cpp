@@ -58,7 +58,7 @@ void writePicturePng(const Picture& p, const fs::path& path) {
 }
 
 std::expected<Picture, std::string> decodeFile(const fs::path& path) {
-    auto bytes = readWholeFile(path);
+    auto bytes = readWholeFile(path, 256ull << 20);
     if (!bytes) return std::unexpected(bytes.error());
     return DecodePackedPicture(*bytes);
 }
@@ -103,7 +103,7 @@ TEST(VsktoolPic, JpegFromPngAndBmp) {
         SCOPED_TRACE(input);
         const auto run = runVsktool({"pic", "jpeg", (d / input).string(), (d / "out.jpg").string()});
         ASSERT_EQ(run.exitCode, 0) << run.err;
-        auto bytes = readWholeFile(d / "out.jpg");
+        auto bytes = readWholeFile(d / "out.jpg", 256ull << 20);
         ASSERT_TRUE(bytes.has_value());
         auto decoded = DecodeJpeg(*bytes);
         ASSERT_TRUE(decoded.has_value()) << decoded.error();

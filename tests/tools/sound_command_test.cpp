@@ -49,7 +49,7 @@ TEST(SoundCommand, EncodesBothVariantsAndDecodesThemBack) {
     for (const char* name : {"fx", "bgm"}) {
         r = runVsktool({"sound", "decode", (dir.path() / name).string(), (dir.path() / "out.wav").string()});
         ASSERT_EQ(r.exitCode, 0) << r.err;
-        auto back = readWholeFile(dir.path() / "out.wav");
+        auto back = readWholeFile(dir.path() / "out.wav", 256ull << 20);
         ASSERT_TRUE(back);
         auto wav = parseWav(*back);
         ASSERT_TRUE(wav) << wav.error();

@@ -23,7 +23,7 @@ void writeFile(const fs::path& path, std::string_view bytes) {
 }
 
 std::string readFile(const fs::path& path) {
-    auto bytes = readWholeFile(path);
+    auto bytes = readWholeFile(path, 256ull << 20);
     return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("<missing>");
 }
 

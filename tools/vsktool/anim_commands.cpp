@@ -18,8 +18,8 @@ constexpr std::string_view kAnimHelp =
     "build  turns the PNG or BMP frames of FRAMES_DIR (in name order, all of one\n"
     "       size) into an animation entry: a frame that changes only a rectangle\n"
     "       is stored as a patch of it, an unchanged one as a catch-up frame.\n"
-    "       The period defaults to FRAMES_DIR/period.txt or 66 ms; the sound\n"
-    "       track to FRAMES_DIR/sound.wav.\n"
+    "       The period defaults to FRAMES_DIR/period.txt (one whole number of\n"
+    "       ms, 1 ... 60000) or 66 ms; the sound track to FRAMES_DIR/sound.wav.\n"
     "info   lists the frames of an entry.\n"
     "\n"
     "'vsktool build' builds every frame folder inside vk_anim/ and vk_anim2/ itself.\n";
@@ -58,7 +58,7 @@ int runAnim(Args args) {
     }
     if (verb == "info") {
         if (args.size() != 2) return usageError("anim", "info needs ENTRY");
-        auto bytes = veskar::readWholeFile(args[1]);
+        auto bytes = veskar::readWholeFile(args[1], kMaxEntryFile);
         if (!bytes) return fail(bytes.error());
         auto text = describeAnimation(*bytes);
         if (!text) return fail(args[1] + ": " + text.error());

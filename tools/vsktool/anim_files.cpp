@@ -9,6 +9,7 @@
 #include "graphics/jpeg_encoder.h"
 #include "picture_files.h"
 #include "sound_files.h"
+#include "tool_support.h"
 
 namespace vsktool {
 
@@ -45,15 +46,19 @@ Box changedBox(const Picture& a, const Picture& b) {
 }
 
 std::expected<int, std::string> readPeriodFile(const fs::path& file) {
-    const auto text = veskar::readWholeFile(file);
+    const auto text = veskar::readWholeFile(file, kMaxNumberFile);
     if (!text) return std::unexpected(text.error());
-    const std::string s(text->begin(), text->end());
-    try {
-        const int n = std::stoi(s);
-        if (n >= 1 && n <= veskar::kMaxAnimationPeriod) return n;
-    } catch (...) {
-    }
-    return std::unexpected(file.string() + ": not a period of 1 ... 60000 ms");
+    // The whole file is the number: "60000abc" is refused, not taken as 60000.
+    std::string_view s(reinterpret_cast<const char*>(text->data()), text->size());
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!s.empty() && blank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && blank(s.back()))
+        s.remove_suffix(1);
+    const auto n = parseCount(s);
+    if (n && *n >= 1 && *n <= static_cast<std::uint32_t>(veskar::kMaxAnimationPeriod))
+        return static_cast<int>(*n);
+    return std::unexpected(file.string() + ": not a period of 1 ... 60000 ms (one whole number)");
 }
 
 } // namespace

@@ -107,7 +107,7 @@ int runPack(Args args) {
         const std::uint32_t field = nameLength.value_or(veskar::kDefaultGeneralNameField);
         if (auto problem = veskar::checkEntryName(*name, *layout, field); !problem.empty())
             return fail(file.string() + ": " + problem);
-        auto bytes = veskar::readWholeFile(file);
+        auto bytes = veskar::readWholeFile(file, kMaxEntryFile);
         if (!bytes) return fail(bytes.error());
         entries.push_back({std::move(*name), std::move(*bytes)});
     }
@@ -204,6 +204,13 @@ int runExtract(Args args) {
         if (!fileName) {
             failed = true;
             note(fileName.error() + "; not written");
+            continue;
+        }
+        if (index.sizes[i] > kMaxEntryFile) {
+            failed = true;
+            note(path.string() + ": entry '" + *fileName + "' holds " + std::to_string(index.sizes[i]) +
+                 " bytes, more than the " + std::to_string(kMaxEntryFile >> 20) +
+                 " MB vsktool unpacks; not written");
             continue;
         }
         auto bytes = veskar::readFileRange(path, index.offsets[i], index.sizes[i]);

@@ -240,7 +240,7 @@ bool prepareArchive(const fs::path& folder, const ArchiveFolder& target, Prepare
             entries.push_back({name, std::move(built->bytes)});
             continue;
         }
-        auto bytes = veskar::readWholeFile(file);
+        auto bytes = veskar::readWholeFile(file, kMaxEntryFile);
         if (!bytes) return failed(bytes.error());
         if (scripts) {
             scriptTexts.emplace_back(textOf(*bytes));
@@ -269,7 +269,7 @@ bool prepareArchive(const fs::path& folder, const ArchiveFolder& target, Prepare
             fs::path loopFile = file;
             loopFile.replace_extension(".loop");
             if (music && fs::exists(loopFile, ec)) {
-                auto text = veskar::readWholeFile(loopFile);
+                auto text = veskar::readWholeFile(loopFile, kMaxNumberFile);
                 if (!text) return failed(text.error());
                 std::string number(textOf(*text));
                 while (!number.empty() &&

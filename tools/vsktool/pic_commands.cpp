@@ -39,7 +39,7 @@ int encode(const fs::path& in, const fs::path& out) {
 }
 
 int decode(const fs::path& in, const fs::path& out) {
-    auto bytes = veskar::readWholeFile(in);
+    auto bytes = veskar::readWholeFile(in, kMaxPictureSource);
     if (!bytes) return fail(bytes.error());
     auto picture = decodeStoredPicture(*bytes);
     if (!picture) return fail(in.string() + ": " + picture.error());

@@ -11,6 +11,7 @@
 #include "graphics/bmp_reader.h"
 #include "graphics/jpeg_decoder.h"
 #include "graphics/packed_picture.h"
+#include "tool_support.h"
 
 namespace vsktool {
 
@@ -70,7 +71,7 @@ bool isSourcePicture(const fs::path& path) {
 
 std::expected<veskar::Picture, std::string> readSourcePicture(const fs::path& path, bool alphaToMask,
                                                               std::string* note) {
-    auto bytes = veskar::readWholeFile(path);
+    auto bytes = veskar::readWholeFile(path, kMaxPictureSource);
     if (!bytes) return std::unexpected(bytes.error());
     std::optional<MaskSide> side;
     if (alphaToMask) {

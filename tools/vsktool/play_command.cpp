@@ -9,13 +9,13 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "core/files.h"
 #include "tool_support.h"
 
 namespace vsktool {
@@ -77,10 +77,11 @@ fs::path findVeskar() {
 }
 
 std::string readPosition(const fs::path& file) {
-    std::ifstream in(file);
-    std::string line;
-    std::getline(in, line);
-    return line;
+    // veskar writes one short line; anything else there is not read.
+    const auto bytes = veskar::readWholeFile(file, 4096);
+    if (!bytes) return {};
+    const std::string text(bytes->begin(), bytes->end());
+    return text.substr(0, text.find('\n'));
 }
 
 // What a player's runs left beside the archives: saves and global data.

@@ -35,7 +35,7 @@ constexpr std::string_view kScriptHelp =
 std::vector<std::uint8_t> bytesOf(std::string_view text) { return {text.begin(), text.end()}; }
 
 int encode(const fs::path& in, const fs::path& out) {
-    auto text = veskar::readWholeFile(in);
+    auto text = veskar::readWholeFile(in, kMaxTextSource);
     if (!text) return fail(text.error());
     auto encoded = veskar::encodeScriptSource({reinterpret_cast<const char*>(text->data()), text->size()});
     if (!encoded) {
@@ -48,7 +48,7 @@ int encode(const fs::path& in, const fs::path& out) {
 }
 
 int decode(const fs::path& in, const fs::path& out) {
-    auto stored = veskar::readWholeFile(in);
+    auto stored = veskar::readWholeFile(in, kMaxTextSource);
     if (!stored) return fail(stored.error());
     const auto decoded = veskar::decodeScriptSource(*stored);
     for (const auto& problem : decoded.problems)

@@ -58,7 +58,7 @@ int runSound(Args args) {
     }
     if (verb == "decode") {
         if (args.size() != 3) return usageError("sound", "decode needs IN and OUT.wav");
-        auto bytes = veskar::readWholeFile(args[1]);
+        auto bytes = veskar::readWholeFile(args[1], kMaxSoundSource);
         if (!bytes) return fail(bytes.error());
         auto decoded = decodeWadyToWav(*bytes);
         if (!decoded) return fail(args[1] + ": " + decoded.error());

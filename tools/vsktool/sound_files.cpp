@@ -5,6 +5,7 @@
 #include "core/files.h"
 #include "sound/wady.h"
 #include "sound/wav_file.h"
+#include "tool_support.h"
 
 namespace vsktool {
 
@@ -28,7 +29,7 @@ std::vector<std::int16_t> samplesOf(const std::vector<std::uint8_t>& pcm) {
 
 std::expected<EncodedSound, std::string> encodeWavFile(const std::filesystem::path& in, bool stream,
                                                        std::uint32_t loopFrame) {
-    auto bytes = veskar::readWholeFile(in);
+    auto bytes = veskar::readWholeFile(in, kMaxSoundSource);
     if (!bytes) return std::unexpected(bytes.error());
     auto wav = veskar::parseWav(*bytes);
     if (!wav) return std::unexpected(in.string() + ": " + wav.error());

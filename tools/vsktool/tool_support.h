@@ -33,6 +33,14 @@ std::optional<veskar::ArchiveLayout> parseLayout(std::string_view text);
 veskar::ArchiveLayout layoutForFileName(const std::filesystem::path& path);
 std::optional<std::uint32_t> parseCount(std::string_view text);
 
+// The most vsktool reads whole of each kind of file: a larger one (a 2 GB
+// sparse file, say) is refused before anything is allocated for it.
+constexpr std::uint64_t kMaxNumberFile = 4096;           // period.txt, .loop
+constexpr std::uint64_t kMaxTextSource = 16ull << 20;    // scripts and definitions
+constexpr std::uint64_t kMaxPictureSource = 64ull << 20; // PNG, BMP and stored pictures
+constexpr std::uint64_t kMaxSoundSource = 256ull << 20;  // WAV and stored sounds
+constexpr std::uint64_t kMaxEntryFile = 256ull << 20;    // anything packed or unpacked whole
+
 // The entry name for a file: its name without folder and extension, in CP932.
 std::expected<std::string, std::string> entryNameForFile(const std::filesystem::path& path);
 // An entry name as a file name: UTF-8, refused when it could leave the folder.

@@ -1,6 +1,5 @@
 #include "backends/headless/ini_settings_store.h"
 
-#include <fstream>
 #include <iostream>
 #include <sstream>
 
@@ -36,14 +35,20 @@ std::optional<std::string> IniSettingsStore::read(std::string_view keyPath, std:
 void IniSettingsStore::write(std::string_view keyPath, std::string_view section, std::string_view name,
                              std::string_view value) {
     values_[sectionName(keyPath, section)][cp932ToUtf8(name)] = cp932ToUtf8(value);
-    if (path_) save();
+    if (path_ && writeBack_) save();
 }
 
 void IniSettingsStore::load() {
-    std::ifstream in(*path_);
-    if (!in) return; // a new file is created by the first write
+    if (fileStatus(*path_).kind == FileKind::Missing) return; // a new file is created by the first write
+    const auto bytes = readWholeFile(*path_, kMaxSettingsFileBytes);
+    if (!bytes) {
+        writeBack_ = false;
+        std::cerr << "veskar: settings not read: " << bytes.error() << "; they are kept for this run only\n";
+        return;
+    }
+    std::istringstream in(std::string(bytes->begin(), bytes->end()));
     std::string line, current;
-    int lineNumber = 0;
+    int lineNumber = 0, firstBad = 0, bad = 0;
     while (std::getline(in, line)) {
         ++lineNumber;
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -54,12 +59,17 @@ void IniSettingsStore::load() {
         }
         const auto eq = line.find('=');
         if (eq == std::string::npos) {
-            std::cerr << "veskar: " << path_->string() << ":" << lineNumber
-                      << ": ignoring a line without '='\n";
+            if (bad++ == 0) firstBad = lineNumber;
             continue;
         }
         values_[current][line.substr(0, eq)] = line.substr(eq + 1);
     }
+    // One line however damaged the file is.
+    if (bad == 1)
+        std::cerr << "veskar: " << path_->string() << ":" << firstBad << ": ignoring a line without '='\n";
+    else if (bad > 1)
+        std::cerr << "veskar: " << path_->string() << ":" << firstBad << ": ignoring " << bad
+                  << " lines without '=' (this one and later ones)\n";
 }
 
 void IniSettingsStore::save() {
@@ -73,7 +83,8 @@ void IniSettingsStore::save() {
     const std::string text = out.str();
     auto written = writeFileAtomically(
         *path_, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-    if (!written) std::cerr << "veskar: settings not saved: " << written.error() << '\n';
+    if (!written && !writeFailed_) std::cerr << "veskar: settings not saved: " << written.error() << '\n';
+    writeFailed_ = writeFailed_ || !written;
 }
 
 } // namespace veskar

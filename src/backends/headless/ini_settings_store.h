@@ -11,6 +11,9 @@
 
 namespace veskar {
 
+// A settings file holds a few dozen short lines; one past this is not one.
+constexpr std::uint64_t kMaxSettingsFileBytes = 1ull << 20;
+
 class IniSettingsStore : public SettingsStore {
 public:
     // Without a path nothing is read or written to disk.
@@ -27,6 +30,10 @@ private:
     void save();
 
     std::optional<std::filesystem::path> path_;
+    // Off when the file there could not be read (a folder, a FIFO, a huge
+    // file): it is left as it is and the settings live in memory.
+    bool writeBack_ = true;
+    bool writeFailed_ = false; // said once, not on every write
     // section (UTF-8) -> name (UTF-8) -> value (UTF-8)
     std::map<std::string, std::map<std::string, std::string>> values_;
 };

@@ -44,6 +44,9 @@
 
 namespace veskar {
 
+// An input file is a few lines a second of play; one past this is not one.
+constexpr std::uint64_t kMaxInputScriptBytes = 16ull << 20;
+
 struct InputEvent {
     enum class Kind { Press, Release, Move, KeyDown, KeyUp, Wheel, Close };
     std::uint32_t time = 0;

@@ -6,11 +6,16 @@
 #include <QStringList>
 #include <iostream>
 
+#include "core/files.h"
 #include "core/sjis.h"
 
 namespace veskar {
 
 namespace {
+
+// A settings file holds a few dozen short lines; a larger file in its place
+// is not one (the headless store takes the same).
+constexpr std::uint64_t kMaxSettingsFileBytes = 1ull << 20;
 
 QString fromCp932(std::string_view bytes) { return QString::fromStdString(cp932ToUtf8(bytes)); }
 
@@ -57,6 +62,28 @@ QString QtSettingsStore::location(std::string_view keyPath, std::string_view sec
 #endif
 }
 
+bool QtSettingsStore::leftAlone(const Key& key) {
+#ifdef Q_OS_WIN
+    (void)key;
+    return false;
+#else
+    if (const auto known = leftAlone_.find(key); known != leftAlone_.end()) return known->second;
+    const std::filesystem::path file = location(key.first, key.second).toStdString();
+    // Looked at without opening it: QSettings would wait on a FIFO for good.
+    const FileStatus status = fileStatus(file);
+    std::string why;
+    if (status.kind == FileKind::Folder || status.kind == FileKind::Other)
+        why = describeNonRegular(file, status.kind);
+    else if (status.kind == FileKind::Regular && status.size > kMaxSettingsFileBytes)
+        why = "holds " + std::to_string(status.size) + " bytes, more than the " +
+              std::to_string(kMaxSettingsFileBytes) + " bytes a settings file may hold";
+    if (!why.empty())
+        std::cerr << "veskar: settings not read: " << file.string() << " " << why
+                  << "; they are kept for this run only\n";
+    return leftAlone_[key] = !why.empty();
+#endif
+}
+
 QSettings& QtSettingsStore::open(std::string_view keyPath, std::string_view section) {
     auto& slot = open_[{std::string(keyPath), std::string(section)}];
     if (!slot) {
@@ -71,6 +98,13 @@ QSettings& QtSettingsStore::open(std::string_view keyPath, std::string_view sect
 
 std::optional<std::string> QtSettingsStore::read(std::string_view keyPath, std::string_view section,
                                                  std::string_view name) {
+    const Key where{std::string(keyPath), std::string(section)};
+    if (leftAlone(where)) {
+        const auto& values = inMemory_[where];
+        const auto value = values.find(std::string(name));
+        if (value == values.end()) return std::nullopt;
+        return value->second;
+    }
     QSettings& settings = open(keyPath, section);
     const QString key = fromCp932(name);
     if (!settings.contains(key)) return std::nullopt;
@@ -85,10 +119,15 @@ std::optional<std::string> QtSettingsStore::read(std::string_view keyPath, std::
 
 void QtSettingsStore::write(std::string_view keyPath, std::string_view section, std::string_view name,
                             std::string_view value) {
+    const Key where{std::string(keyPath), std::string(section)};
+    if (leftAlone(where)) {
+        inMemory_[where][std::string(name)] = std::string(value);
+        return;
+    }
     QSettings& settings = open(keyPath, section);
     settings.setValue(fromCp932(name), fromCp932(value));
     settings.sync();
-    if (settings.status() != QSettings::NoError)
+    if (settings.status() != QSettings::NoError && writeFailed_.insert(where).second)
         std::cerr << "veskar: settings not saved to " << settings.fileName().toStdString() << '\n';
 }
 

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -34,10 +35,18 @@ public:
     QString location(std::string_view keyPath, std::string_view section) const;
 
 private:
+    using Key = std::pair<std::string, std::string>;
     QSettings& open(std::string_view keyPath, std::string_view section);
+    // Whether the file there cannot be read as settings (a folder, a FIFO, a
+    // huge file): it is then left alone, said once, and its game's values
+    // live in memory for the run.
+    bool leftAlone(const Key& key);
 
     std::optional<std::filesystem::path> iniRoot_;
-    std::map<std::pair<std::string, std::string>, std::unique_ptr<QSettings>> open_;
+    std::map<Key, std::unique_ptr<QSettings>> open_;
+    std::map<Key, bool> leftAlone_;
+    std::map<Key, std::map<std::string, std::string>> inMemory_;
+    std::set<Key> writeFailed_; // said once, not on every write
 };
 
 } // namespace veskar
