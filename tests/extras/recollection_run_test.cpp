@@ -215,7 +215,7 @@ TEST(RecollectionRun, KeysDropScenesIntoASlotMoveAndRemoveEntries) {
     EXPECT_EQ(run.trace.find("k_S"), std::string::npos) << "a scene was played:\n" << run.trace;
     EXPECT_NE(run.trace.find("main:4@"), std::string::npos) << "the menu was not left:\n" << run.trace;
 
-    const auto bytes = readWholeFile(dir / "kaiso.dat");
+    const auto bytes = readWholeFile(dir / "kaiso.dat", kRecordSlotsFileSize);
     ASSERT_TRUE(bytes.has_value());
     RecollectionDefinition d;
     d.RecollectionTexts = {":L1", "*HEAD", "SCENE A", "SCENE B", "LOCKED", ":L2", "SCENE D", ":L3", ":END"};

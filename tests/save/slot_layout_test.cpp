@@ -285,7 +285,7 @@ TEST(SlotLayout, ModesThatGiveWayResumeInPlay) {
         rig.stepUntilClickWait();
         test::nextPage(rig); // "in sub"
         ASSERT_TRUE(engine.saves.saveGame(1, true));
-        Bytes file = *readWholeFile(engine.saves.slotPath(1));
+        Bytes file = *readWholeFile(engine.saves.slotPath(1), slot::kFileSize);
         put32(file, kRecord + 14 * 4, c.mode);
         ASSERT_TRUE(writeFileAtomically(engine.saves.slotPath(1), file));
         test::nextPage(rig); // the game moves on
@@ -307,7 +307,7 @@ TEST(SlotLayout, SavedMusicNumbersAtTheEndsOfIntLoad) {
         auto& engine = test::startSavesGame(rig);
         rig.stepUntilClickWait();
         ASSERT_TRUE(engine.saves.saveGame(1, true));
-        Bytes file = *readWholeFile(engine.saves.slotPath(1));
+        Bytes file = *readWholeFile(engine.saves.slotPath(1), slot::kFileSize);
         put32(file, 5280 + 5 * 4, music); // S005, the music playing
         ASSERT_TRUE(writeFileAtomically(engine.saves.slotPath(1), file));
         ASSERT_TRUE(engine.saves.loadGame(1, true));

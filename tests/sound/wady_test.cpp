@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstring>
 #include <numbers>
 #include <vector>
@@ -17,10 +18,10 @@ using Bytes = std::vector<std::uint8_t>;
 
 // A one-shot channel block: u32 (not read), u32 n, i16 first sample, codes.
 Bytes block(std::uint32_t n, std::int16_t first, const Bytes& codes) {
-    Bytes b(10, 0);
+    Bytes b(10 + codes.size(), 0);
     std::memcpy(b.data() + 4, &n, 4);
     std::memcpy(b.data() + 8, &first, 2);
-    b.insert(b.end(), codes.begin(), codes.end());
+    std::copy(codes.begin(), codes.end(), b.begin() + 10);
     return b;
 }
 
