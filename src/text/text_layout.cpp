@@ -164,6 +164,7 @@ void TextLayout::drawPage(const PageGrid& grid) {
 }
 
 void TextLayout::newPage() {
+    engine_.narrator.pageStarted();
     resetPage();
     engine_.glyphs.resetTextColour();
     if (fullScreenText())

@@ -143,6 +143,7 @@ MessageAnswer QtHost::ask(const MessageBoxRequest& request) {
 
 MessageAnswer QtHost::messageBox(const std::string& text, const std::string& caption, MessageIcon icon,
                                  MessageButtons buttons) {
+    narrateAnnouncement(text);
     return ask({fromCp932(text), fromCp932(caption), icon, buttons});
 }
 
@@ -227,6 +228,11 @@ MenuChoice QtHost::popupMenu(const std::vector<MenuItem>& items, MenuPlace place
         GameView& view = window_.gameView();
         where = view.mapToGlobal(fromGamePoint(at, view.targetRect()));
     }
+    // Self-voicing names each item as the pointer or the keys reach it.
+    QObject::connect(&menu, &QMenu::hovered, &menu, [&](QAction* action) {
+        for (std::size_t i = 0; i < actions.size(); ++i)
+            if (actions[i] == action) narrateItem(items[i].caption);
+    });
     QAction* chosen = menu.exec(where);
     // The game keeps the keyboard after the menu has gone.
     window_.activateWindow();
