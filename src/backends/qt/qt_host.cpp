@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <iostream>
 
+#include "backends/qt/accessible_names.h"
 #include "backends/qt/engine_driver.h"
 #include "backends/qt/game_view.h"
 #include "backends/qt/main_window.h"
@@ -58,8 +59,9 @@ bool platformHasNoScreen() {
     return name == "offscreen" || name == "minimal";
 }
 
-MessageAnswer showMessageBox(QWidget* parent, const MessageBoxRequest& request) {
-    QMessageBox box(parent);
+} // namespace
+
+void setUpMessageBox(QMessageBox& box, const MessageBoxRequest& request) {
     box.setWindowTitle(request.caption);
     box.setText(request.text);
     switch (request.icon) {
@@ -92,6 +94,14 @@ MessageAnswer showMessageBox(QWidget* parent, const MessageBoxRequest& request) 
         box.setDefaultButton(QMessageBox::Yes);
         break;
     }
+    nameButtonsByText(box);
+}
+
+namespace {
+
+MessageAnswer showMessageBox(QWidget* parent, const MessageBoxRequest& request) {
+    QMessageBox box(parent);
+    setUpMessageBox(box, request);
     switch (box.exec()) {
     case QMessageBox::Ok:
         return MessageAnswer::Ok;
