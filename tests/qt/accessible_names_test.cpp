@@ -124,6 +124,8 @@ TEST(AccessibleNamesOfLists, TheSaveListAndTheGameChooserNameEveryControl) {
         EXPECT_EQ(unnamedControls(d, &controls), std::vector<std::string>{});
         EXPECT_EQ(controls, 6); // the table, the comment field and four buttons
         walked = true;
+        for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
+            if (b->text() == QString::fromUtf8("閉じる")) b->click();
     };
     saveList.run(model);
     EXPECT_TRUE(walked);

@@ -1,11 +1,15 @@
 #pragma once
 // Speech through speech-dispatcher: the desktop's own speech service, whose
 // output module (espeak-ng, or whatever the player set up) chooses the voice.
-// The connection is opened at the first utterance, so that a player who never
-// turns self-voicing on never talks to the service.
+//
+// The service is talked to from a thread of this backend's own: a call into
+// it waits for the service's answer, and a service that hangs must never
+// stop the game. The connection is opened at the first utterance, so that a
+// player who never turns self-voicing on never talks to the service.
 
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/speech.h"
 
@@ -20,16 +24,19 @@ public:
 
     void speak(const std::string& text, const std::string& language, bool interrupt) override;
     void stop() override;
-    // Opens the connection the first time; false when there is none to be had
-    // (no service installed, or it does not answer).
+    // False once the connection could not be opened or the service went
+    // away; true before the first try (it has not failed yet).
     bool available() override;
 
+    // What the game's thread and the speaking thread share; the speaking
+    // thread keeps it alive after this object when the service hangs at exit.
+    struct Shared;
+
 private:
-    // The library's connection, kept out of this header with the library's own.
-    struct Connection;
-    std::unique_ptr<Connection> connection_;
-    bool tried_ = false;
-    std::string language_;
+    void start();
+
+    std::shared_ptr<Shared> shared_;
+    std::thread worker_;
 };
 
 } // namespace veskar
