@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -15,16 +16,21 @@
 #include "backends/headless/headless_dialogs.h"
 #include "backends/headless/headless_host.h"
 #include "backends/headless/ini_settings_store.h"
+#include "backends/headless/speech_log.h"
 #include "backends/headless/virtual_audio_device.h"
 #include "backends/movie_module/module_movie_player.h"
 #include "backends/openal/openal_audio_device.h"
 #include "core/files.h"
 #include "core/version.h"
 #include "platform/font_source.h"
+#include "platform/speech.h"
 #include "shell/engine.h"
 #include "shell/exit_codes.h"
 #ifdef VESKAR_HAVE_QT
 #include "backends/qt/run_desktop.h"
+#endif
+#ifdef VESKAR_HAVE_SPEECHD
+#include "backends/speechd/speechd_speech.h"
 #endif
 #ifdef VESKAR_HAVE_FREETYPE
 #include "backends/freetype/freetype_font_source.h"
@@ -69,6 +75,9 @@ Headless options:
                           from machine to machine)
   --audio-out FILE.wav    mix everything the run plays, at its volumes, in
                           virtual time into one 44.1 kHz stereo WAV file
+  --speech-log FILE       turn self-voicing on for this run and write what
+                          it would say to FILE, one "MS<TAB>TEXT" line per
+                          utterance at its moment of virtual time
 
 Windowed options:
   --seed N                seed of the random generator (default: the time)
@@ -83,17 +92,20 @@ Both:
                           in this file (vsktool play restarts an edited game
                           there)
 
+Self-voicing (Alt+V, or the configuration dialog) says the story, the choices
+and the menus aloud through speech-dispatcher; it is off until turned on.
+
 Without --until a headless run ends with the game. When the game waits for
 the player (a click, a choice, the map ...) and no input is left, the run stops
 and says where: "main:41: error: waiting for a click, no input left".
 
 Exit codes: 0 the game ended (or --until ran out); 1 another windowed veskar is
-running, or a screenshot or the audio file could not be written; 2 bad
-arguments; 3 the game folder, an archive or the game definition is missing or
-damaged (stderr says which); 4 no display to open the window on; 5 a headless
-run stopped where the game waits for input and none is left, or --choices
-named a choice the game does not offer; 6 no installed font can
-draw the game's Japanese text (install fonts-ipafont-gothic).
+running, or a screenshot, the audio file or the speech log could not be
+written; 2 bad arguments; 3 the game folder, an archive or the game definition
+is missing or damaged (stderr says which); 4 no display to open the window on;
+5 a headless run stopped where the game waits for input and none is left, or
+--choices named a choice the game does not offer; 6 no installed font can draw
+the game's Japanese text (install fonts-ipafont-gothic).
 )";
 
 bool parseNumber(std::string_view text, std::uint32_t& out) {
@@ -142,6 +154,7 @@ int main(int argc, char** argv) {
     bool holdSkip = false;
     std::optional<std::filesystem::path> fontFile;
     std::optional<std::filesystem::path> audioOut;
+    std::optional<std::filesystem::path> speechLogPath;
     std::string startAt;
     std::optional<std::filesystem::path> positionFile;
     HeadlessOptions headlessOptions;
@@ -195,6 +208,10 @@ int main(int argc, char** argv) {
             auto v = value(a);
             if (!v) return usageError("--audio-out needs a WAV file");
             audioOut = std::filesystem::path(*v);
+        } else if (a == "--speech-log") {
+            auto v = value(a);
+            if (!v) return usageError("--speech-log needs a file");
+            speechLogPath = std::filesystem::path(*v);
         } else if (a == "--skip") {
             holdSkip = true;
         } else if (a == "--start-at") {
@@ -239,19 +256,24 @@ int main(int argc, char** argv) {
 
     if (!headless) {
         if (headlessOptions.until || inputPath || settingsPath || !headlessOptions.screenshots.empty() ||
-            tracePath || holdSkip || audioOut || !headlessOptions.choices.empty())
-            return usageError("--until, --input, --screenshot, --settings, --trace, --skip, --choices and "
-                              "--audio-out need --headless");
+            tracePath || holdSkip || audioOut || speechLogPath || !headlessOptions.choices.empty())
+            return usageError("--until, --input, --screenshot, --settings, --trace, --skip, --choices, "
+                              "--audio-out and --speech-log need --headless");
 #ifdef VESKAR_HAVE_QT
         if (!hasDisplay()) {
             std::cerr << "veskar: no display: use --headless or set DISPLAY\n";
             return kExitNoDisplay;
         }
         ModuleMoviePlayer movies(ModuleMoviePlayer::defaultCandidates());
+#ifdef VESKAR_HAVE_SPEECHD
+        SpeechDispatcherSpeech speech;
+#else
+        NullSpeech speech; // self-voicing says once that speech is unavailable
+#endif
         return runDesktop(argc, argv,
                           DesktopStart{gameDir, seed, fonts.get(),
                                        [] { return std::make_unique<OpenAlAudioDevice>(); }, &movies, startAt,
-                                       positionFile});
+                                       positionFile, &speech});
 #else
         return usageError("this build has no desktop window; use --headless");
 #endif
@@ -276,8 +298,18 @@ int main(int argc, char** argv) {
     ModuleMoviePlayer movies(ModuleMoviePlayer::defaultCandidates());
     Platform platform{host, host.clock(), store, audio, fonts.get(), &movies};
     platform.dialogs = &dialogs;
-    Engine engine(platform,
-                  EngineOptions{*gameDir, seed.value_or(0), tracePath, holdSkip, startAt, positionFile});
+    std::ofstream speechLogFile;
+    std::optional<SpeechLog> speechLog;
+    if (speechLogPath) {
+        speechLogFile.open(*speechLogPath, std::ios::binary | std::ios::trunc);
+        if (!speechLogFile) {
+            std::cerr << "veskar: cannot write the speech log '" << speechLogPath->string() << "'\n";
+            return 1;
+        }
+        platform.speech = &speechLog.emplace(host.clock(), speechLogFile);
+    }
+    Engine engine(platform, EngineOptions{*gameDir, seed.value_or(0), tracePath, holdSkip, startAt,
+                                          positionFile, speechLogPath.has_value()});
     host.attach(engine);
     int code = host.run();
     if (audioOut) {

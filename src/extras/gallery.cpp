@@ -363,6 +363,22 @@ void Gallery::drawCaption(int c) {
     engine_.screen.showArea(pictures.nextScreen, toRect(r));
 }
 
+// What self-voicing says for a code under the pointer: an entry's title (its
+// text when it has none), or the button's name.
+std::string Gallery::spokenName(int code) const {
+    if (code >= 1 && code <= kViewEntries) {
+        const Entry& e = entry(CurrentPage_, code);
+        if (e.state == 0) return {};
+        return e.title.empty() ? e.text : e.title;
+    }
+    if (code == kNext) return sjisText("次へ");
+    if (code == kPrev) return sjisText("前へ");
+    if (code == kExit) return sjisText("戻る");
+    if (code >= kPageButton && code < kModeButton)
+        return sjisText("ページ") + " " + std::to_string(code - kPageButton + 1);
+    return {};
+}
+
 void Gallery::GalleryMouseMove(Point at) {
     if (Viewing_ || GalleryBusy_) return;
     const int c = GalleryHitTest(at.x, at.y);
@@ -376,6 +392,7 @@ void Gallery::GalleryMouseMove(Point at) {
         if (const ViewRect* r = buttonRect(c); r && !unset(*r)) copyHighlight(*r);
     }
     if (c != 0 && c < kGlowCodes) Glow_[static_cast<std::size_t>(c)] = 16;
+    if (c != HoverCode_) engine_.narrator.itemReached(spokenName(c));
     HoverCode_ = c;
 }
 

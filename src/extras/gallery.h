@@ -107,6 +107,7 @@ private:
     void reportProblems(const std::vector<std::string>& problems);
     Entry& entry(int page, int k);
     const Entry& entry(int page, int k) const;
+    std::string spokenName(int code) const;
 
     Engine& engine_;
 

@@ -65,9 +65,25 @@ struct ToolStripState {
     bool operator==(const ToolStripState&) const = default;
 };
 
+// Where a host tells what its own menus and dialogs light up or ask, so that
+// the engine can say it aloud to a player who cannot see the screen. Texts
+// are Shift-JIS.
+class HostNarration {
+public:
+    virtual ~HostNarration() = default;
+    // A menu item, tool-strip button or list entry the player reached.
+    virtual void itemReached(const std::string& text) = 0;
+    // A question or message the host puts up.
+    virtual void announce(const std::string& text) = 0;
+};
+
 class Host {
 public:
     virtual ~Host() = default;
+
+    // Self-voicing listens here; none when nothing listens.
+    void setNarration(HostNarration* narration) { narration_ = narration; }
+    HostNarration* narration() const { return narration_; }
 
     // The 800 x 600 picture the player sees ("PB"). Drawing to the window means
     // writing into it and presenting the rectangle that changed; the player
@@ -145,6 +161,17 @@ public:
     // The user's data folder (the saves go below it when the game folder
     // cannot be written); empty for the engine's own choice ($XDG_DATA_HOME).
     virtual std::filesystem::path userDataFolder() { return {}; }
+
+protected:
+    void narrateItem(const std::string& text) {
+        if (narration_ != nullptr) narration_->itemReached(text);
+    }
+    void narrateAnnouncement(const std::string& text) {
+        if (narration_ != nullptr) narration_->announce(text);
+    }
+
+private:
+    HostNarration* narration_ = nullptr;
 };
 
 } // namespace veskar

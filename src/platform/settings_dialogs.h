@@ -18,6 +18,8 @@ enum class ConfigSetting {
     TextSpeed, // the player's own settings: no game knows them
     AutoSpeed,
     AskFirst,
+    SelfVoicing,
+    SpeakOverVoice,
     RC_MODE,
     WHEEL_MODE,
     CS_SWAP,

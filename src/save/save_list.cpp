@@ -77,6 +77,13 @@ void SaveList::select(int row) {
     }
     selected_ = row;
     rememberedRow = row;
+    if (reached) {
+        const SaveListRow& r = rows_[static_cast<std::size_t>(row)];
+        std::string said = r.slot;
+        for (const std::string* part : {&r.date, &r.title, &r.comment})
+            if (!part->empty()) said += " " + *part;
+        reached(said);
+    }
     thumbnail_ = Picture();
     if (rowEmpty(row)) {
         comment_.clear();

@@ -49,6 +49,8 @@ public:
     std::function<bool(std::string_view question)> ask;
     // Whether a load now would lose play that was not saved.
     std::function<bool()> unsavedPlay;
+    // A row was selected: its slot, date, title and comment, for self-voicing.
+    std::function<void(const std::string& slot)> reached;
 
     // Kept between openings.
     int rememberedRow = 0;

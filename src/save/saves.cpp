@@ -57,6 +57,7 @@ Saves::Saves(Engine& engine) : list(*this), now(localNow), writeFile(writeFileAt
         return engine_.settings.AskFirst == 0 || engine_.screens.askAndWait(question);
     };
     list.unsavedPlay = [this] { return engine_.run.UnsavedPlay; };
+    list.reached = [this](const std::string& slot) { engine_.narrator.itemReached(slot); };
 }
 
 void Saves::openSaveFolder() {

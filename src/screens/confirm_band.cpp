@@ -106,6 +106,7 @@ void Screens::drawBand(std::string_view question, int kind) {
 
     ConfirmYes = false;
     engine_.run.ConfirmKind = kind;
+    engine_.narrator.announce(std::string(question));
     screen.copyFrom(band_, 0, 0, width, kBandHeight, 0, kBandTop);
     engine_.screen.showAt(band_, 0, kBandTop);
 }
@@ -115,6 +116,8 @@ void Screens::confirmHover(int x, int y) {
     const bool yes = x >= 300 && x < 370 && y > 193 && y < 224;
     if (yes == ConfirmYes) return;
     ConfirmYes = yes;
+    const bool no = x >= 385 && x < 455 && y > 193 && y < 224;
+    if (yes || no) engine_.narrator.itemReached(sjisText(yes ? "はい" : "いいえ"));
     // The answers are drawn again over themselves, straight onto the window.
     Picture& window = engine_.host.windowPicture();
     drawAnswers(window, kBandTop, yes);

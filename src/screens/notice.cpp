@@ -21,6 +21,7 @@ constexpr std::uint32_t kFrame = 20;
 
 void Screens::showNotice(std::string_view text, int milliseconds) {
     auto& run = engine_.run;
+    engine_.narrator.announce(std::string(text));
     run.CommandsLocked = true;
     engine_.input.UpdateCommandAvailability();
 

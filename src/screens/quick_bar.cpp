@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "core/sjis.h"
 #include "graphics/kernels.h"
 #include "platform/clock.h"
 #include "script/registers.h"
@@ -71,6 +72,14 @@ const Picture& barGround(Engine& engine) {
 }
 
 } // namespace
+
+std::string_view quickButtonName(int kind) {
+    static constexpr std::array<std::string_view, 13> kNames = {
+        "",           "スキップ",   "オート", "ウィンドウを消す", "クイックセーブ", "クイックロード",
+        "バックログ", "シーン回想", "設定",   "オートを遅く",     "オートを速く",   "セーブ",
+        "ロード"};
+    return kind >= 0 && kind < static_cast<int>(kNames.size()) ? kNames[static_cast<std::size_t>(kind)] : "";
+}
 
 int quickKindOfKey(int n) {
     return n >= 1 && n <= static_cast<int>(kKindOfKey.size()) ? kKindOfKey[static_cast<std::size_t>(n - 1)]
@@ -242,6 +251,7 @@ void QuickBar::QuickBarHover(Point at) {
     if (kind != lastQuickKind) {
         if (kind != kQuickNone) engine_.vars.S(stateRegister(kind)) = 1;
         DrawQuickBar(1);
+        if (kind != kQuickNone) engine_.narrator.itemReached(sjisText(quickButtonName(kind)));
     }
     lastQuickKind = kind;
 }

@@ -6,6 +6,8 @@
 // S060 ... S071; the function keys F1 ... F12 run the same twelve actions,
 // six of which have no button.
 
+#include <string_view>
+
 #include "core/picture.h"
 #include "platform/host.h"
 
@@ -32,6 +34,8 @@ enum QuickKind : int {
 
 // The action of function key Fn (n = 1 ... 12); none for other n.
 int quickKindOfKey(int n);
+// What a button is called aloud (UTF-8); empty for none.
+std::string_view quickButtonName(int kind);
 
 class QuickBar {
 public:

@@ -84,6 +84,7 @@ void Choices::runSelect() {
         choose(MouseButton::Left);
         return;
     }
+    engine_.narrator.choicesShown(st_.choiceCount);
     st_.hoverIndex = -1;
     updateHover(engine_.input.pointerPosition());
     run.Busy = 0;
@@ -183,6 +184,13 @@ void Choices::updateHover(Point p) {
     if (hovered == st_.hoverIndex) return;
     const int left = st_.hoverIndex;
     st_.hoverIndex = hovered;
+    if (hovered >= 1 && hovered <= st_.choiceCount) {
+        std::string_view text = st_.choiceText[hovered - 1];
+        // A click map's lines may keep the region's own marks ("*", "#") before the text.
+        if (mode == choice_mode::kClickmap)
+            text.remove_prefix(std::min(text.find_first_not_of("*#"), text.size()));
+        engine_.narrator.itemReached(text);
+    }
     if (mode == choice_mode::kClickmap) {
         clickmapHoverChanged(left, hovered);
         return;

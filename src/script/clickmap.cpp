@@ -36,6 +36,7 @@ void Choices::runClickmap(std::string_view name) {
     st_.hoverIndex = 0;
     engine_.run.ChoiceMode = choice_mode::kClickmap;
     engine_.host.setCursorShape(0);
+    engine_.narrator.choicesShown(st_.choiceCount);
     updateHover(engine_.input.pointerPosition());
 }
 

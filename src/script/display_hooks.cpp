@@ -8,15 +8,24 @@
 
 namespace veskar {
 
+// What is put on the page is also told to self-voicing, which says each page
+// whole when it waits for the player.
 void Interpreter::emitChar(std::string_view bytes) {
     engine_.layout.emitChar(bytes, static_cast<int>(bytes.size()));
+    engine_.narrator.textShown(bytes);
 }
 
 void Interpreter::newPage() { engine_.layout.newPage(); }
 
-void Interpreter::DrawRuby(std::string_view text) { engine_.layout.DrawRuby(text); }
+void Interpreter::DrawRuby(std::string_view text) {
+    engine_.layout.DrawRuby(text);
+    engine_.narrator.rubyShown(text);
+}
 
-void Interpreter::DrawNamePlate(std::string_view name) { engine_.window.DrawNamePlate(name); }
+void Interpreter::DrawNamePlate(std::string_view name) {
+    engine_.window.DrawNamePlate(name);
+    engine_.narrator.speakerNamed(name);
+}
 
 void Interpreter::putNameInPageGrid(std::string_view name) { engine_.layout.putNameInFirstRow(name); }
 

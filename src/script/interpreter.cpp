@@ -182,6 +182,7 @@ void Interpreter::beginClickWait(int kind) {
     engine_.run.ClickWaitKind = kind;
     computeAutoWait();
     TextHurry = false;
+    engine_.narrator.pageWaits(engine_.sound.voicePlaying(), engine_.run.SkipActive);
 }
 
 Flow Interpreter::pageEndLine(int kind, bool record) {

@@ -159,6 +159,7 @@ void SelectionTree::hoverTopLevel(Point p) {
     engine_.glyphs.SetTextColour(0);
     engine_.screen.show(next);
     shown_.treeTarget = entry(e).target;
+    engine_.narrator.itemReached(entry(e).text);
 }
 
 // The entries after `e` at the depth of the one that follows it, up to the
@@ -211,6 +212,7 @@ void SelectionTree::hoverSubLevel(Point p) {
         const bool lit = k == s;
         drawBar(next, kSubBarX, static_cast<int>(top) + kRowPitch * k, k, index, lit);
         if (lit) shown_.treeTarget = entry(index).target;
+        if (lit) engine_.narrator.itemReached(entry(index).text);
     }
     engine_.glyphs.SetTextColour(0);
     engine_.screen.show(next);

@@ -49,6 +49,10 @@ int* ConfigDialog::engineValue(ConfigSetting setting) const {
         return &st.AutoSpeed;
     case S::AskFirst:
         return &st.AskFirst;
+    case S::SelfVoicing:
+        return &st.SelfVoicing;
+    case S::SpeakOverVoice:
+        return &st.SpeakOverVoice;
     case S::RC_MODE:
         return &st.RC_MODE;
     case S::WHEEL_MODE:
@@ -149,6 +153,7 @@ void ConfigDialog::change(ConfigSetting setting, int raw) {
         if (engine_.vars.S(reg::kAutoLevel) != 0) engine_.vars.S(reg::kAutoLevel) = v;
         if (engine_.run.ScreenMode == screen_mode::kPlay) engine_.quickBar.DrawQuickBar(1);
     }
+    if (setting == S::SelfVoicing || setting == S::SpeakOverVoice) engine_.applySelfVoicingSettings(true);
     if (rebuildsGlyphs(setting)) engine_.glyphs.RebuildGlyphCache();
     if (changesAppearance(setting)) appearanceChanged_ = true;
 }

@@ -4,22 +4,33 @@
 #include "platform/clock.h"
 #include "platform/host.h"
 #include "platform/settings_store.h"
+#include "platform/speech.h"
 #include "script/registers.h"
 #include "shell/exit_codes.h"
 #include "shell/missing_font.h"
+#include "shell/player_settings.h"
 
 namespace veskar {
+
+namespace {
+Speech& speechOrSilence(Speech* speech) {
+    static NullSpeech silence; // keeps no state
+    return speech != nullptr ? *speech : silence;
+}
+} // namespace
 
 Engine::Engine(Platform platform, EngineOptions opts)
     : host(platform.host), clock(platform.clock), settingsStore(platform.settingsStore),
       audio(platform.audio), fonts(platform.fonts), movies(platform.movies), dialogs(platform.dialogs),
-      options(std::move(opts)), diagnostics(platform.diagnosticsOut), interp(*this), frameTimer(clock, host),
-      scene(*this), screen(*this), glyphs(*this), window(*this), layout(*this) {
+      speech(speechOrSilence(platform.speech)), options(std::move(opts)),
+      diagnostics(platform.diagnosticsOut), interp(*this), frameTimer(clock, host), scene(*this),
+      screen(*this), glyphs(*this), window(*this), layout(*this) {
     diagnostics.setScriptLocation([this] { return interp.location(); });
     scripts.setRecollectionRegistry([this](std::string_view key) { recollection.RegisterRecollection(key); });
+    host.setNarration(&narrator);
 }
 
-Engine::~Engine() = default;
+Engine::~Engine() { host.setNarration(nullptr); }
 
 void Engine::FormCreate() {
     run.QuitRequested = false;
@@ -91,6 +102,19 @@ void Engine::FormDestroy() {
 }
 
 void Engine::toggleFullScreen() { config.toggleFullScreen(); }
+
+void Engine::toggleSelfVoicing() {
+    settings.SelfVoicing = narrator.enabled() ? 0 : 1;
+    options.selfVoicing = false; // the player's own switch wins over the run's
+
+    if (settingsSection) settingsSection->WriteSetting(player_setting::kSelfVoicing, settings.SelfVoicing);
+    applySelfVoicingSettings(true);
+}
+
+void Engine::applySelfVoicingSettings(bool announce) {
+    narrator.setSpeakOverVoice(settings.SpeakOverVoice != 0);
+    narrator.setEnabled(settings.SelfVoicing != 0 || options.selfVoicing, announce);
+}
 
 void Engine::enterFullScreen() {
     if (run.FullScreenState != 0 || settings.SMode == 0) return;

@@ -38,6 +38,7 @@
 #include "shell/config_screens.h"
 #include "shell/game_definition.h"
 #include "shell/input.h"
+#include "shell/narrator.h"
 #include "shell/run_state.h"
 #include "shell/settings.h"
 #include "sound/movie.h"
@@ -59,6 +60,7 @@ class AudioDevice;
 class FontSource;
 class MoviePlayer;
 class SettingsDialogs;
+class Speech;
 
 // The outside world, as a host provides it.
 struct Platform {
@@ -73,6 +75,8 @@ struct Platform {
     std::ostream* diagnosticsOut = nullptr;
     // The configuration and name dialogs; none leaves every setting as it is.
     SettingsDialogs* dialogs = nullptr;
+    // Speech for self-voicing; none keeps it silent.
+    Speech* speech = nullptr;
 };
 
 struct EngineOptions {
@@ -90,6 +94,8 @@ struct EngineOptions {
     // Interpreter::standingPlace says it), so that vsktool play can start
     // the rebuilt game there.
     std::optional<std::filesystem::path> positionFile = std::nullopt;
+    // Self-voicing on for this run whatever the player's setting says (not stored).
+    bool selfVoicing = false;
 };
 
 class Engine {
@@ -122,6 +128,8 @@ public:
     void keyPress(int character) { input.keyPress(character); }
     // Alt+Return: the host's own shortcut, never a key of the game.
     void toggleFullScreen();
+    // Alt+V, the host's too: self-voicing on or off, stored for the next start.
+    void toggleSelfVoicing();
 
     // Tool-strip buttons: "終了", "読込", "記録", "設定".
     void toolQuit() { input.toolQuit(); }
@@ -134,6 +142,8 @@ public:
     bool askToQuit();
     // Whether the player's names differ from the game's default names.
     bool namesChanged() const;
+    // Self-voicing as the settings (and this run's options) say.
+    void applySelfVoicingSettings(bool announce);
     // Full screen (or the corner window) as SMode asks, and back.
     void enterFullScreen();
     void leaveFullScreen();
@@ -146,8 +156,10 @@ public:
     FontSource* fonts;
     MoviePlayer* movies;
     SettingsDialogs* dialogs;
+    Speech& speech;
     EngineOptions options;
     Diagnostics diagnostics;
+    Narrator narrator{speech, diagnostics};
 
     RunState run;
     Random random;

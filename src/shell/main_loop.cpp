@@ -79,6 +79,7 @@ std::uint32_t Engine::AppIdle() {
 
 void Engine::Timer1Timer() {
     ++run.TickCounter;
+    narrator.modesNow(vars.S(reg::kAutoLevel) != 0, run.SkipActive);
     music.MusicTick();
     if (movie.tick()) return;
     symbol.tick(run.TickCounter);

@@ -13,6 +13,8 @@ void readPlayerSettings(SettingsSection& section, Settings& settings) {
     settings.TextSpeed = std::clamp(section.readInt(kTextSpeed, kNormalText), kSlowestText, kFastestText);
     settings.AutoSpeed = std::clamp(section.readInt(kAutoSpeed, kNormalAuto), kFastestAuto, kSlowestAuto);
     settings.AskFirst = section.readInt(kAskFirst, 1) != 0 ? 1 : 0;
+    settings.SelfVoicing = section.readInt(kSelfVoicing, 0) != 0 ? 1 : 0;
+    settings.SpeakOverVoice = section.readInt(kSpeakOverVoice, 0) != 0 ? 1 : 0;
 }
 
 TypingPace typingPace(int textSpeed) {

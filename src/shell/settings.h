@@ -30,9 +30,11 @@ struct Settings {
     int TXBG_R = 0, TXBG_G = 0, TXBG_B = 0, TXBG_A = 0, TXBG_A2 = 0;
 
     // The player's own settings, which no game reads or writes (player_settings.h).
-    int TextSpeed = 4; // typing pace 1 (slowest) ... 7 (fastest); 4 one character a pass
-    int AutoSpeed = 5; // the auto level auto mode starts with, 1 (fastest) ... 16
-    int AskFirst = 1;  // != 0: ask before a save is overwritten or deleted and before unsaved play is left
+    int TextSpeed = 4;      // typing pace 1 (slowest) ... 7 (fastest); 4 one character a pass
+    int AutoSpeed = 5;      // the auto level auto mode starts with, 1 (fastest) ... 16
+    int SelfVoicing = 0;    // != 0: pages, choices and menus are said aloud
+    int SpeakOverVoice = 0; // != 0: pages are said even while the game's voice plays
+    int AskFirst = 1; // != 0: ask before a save is overwritten or deleted and before unsaved play is left
 };
 
 // Reads and writes the settings of one game: the section the definition names.

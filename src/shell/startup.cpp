@@ -138,6 +138,7 @@ void Engine::readAllSettings() {
     settingsSection =
         std::make_unique<SettingsSection>(settingsStore, definition.MAKER_REG, definition.GAME_ID);
     settings = ReadSettings(*settingsSection, definition, host.screenSize().x);
+    applySelfVoicingSettings(false);
     host.setWindowPosition(windowStartPosition(settings, host.screenSize(), host.windowSize()));
 }
 

@@ -159,6 +159,8 @@ bool Sound::IsVoicePlaying() {
     return audio_.isPlaying(kVoiceSlot) || audio_.isPlaying(kEffectSlot);
 }
 
+bool Sound::voicePlaying() { return SoundAvailable && audio_.isPlaying(kVoiceSlot); }
+
 void Sound::ApplyVolumes() {
     if (!SoundAvailable) return;
     audio_.setMasterVolume(SoundMuted ? kSilentVolume : MasterVolume);

@@ -66,6 +66,8 @@ public:
     // the music has its own stop.
     void stopAllSounds();
     bool IsVoicePlaying();
+    // Only the `cv` voice, not the effect that shares the question above.
+    bool voicePlaying();
     void ApplyVolumes();
     void MuteSound();
     void UnmuteSound();

@@ -176,6 +176,7 @@ void TextLayout::drawPage(const PageGrid& grid) {
 }
 
 void TextLayout::newPage() {
+    engine_.narrator.pageStarted();
     resetPage();
     engine_.glyphs.resetTextColour();
     if (fullScreenText())

@@ -172,6 +172,10 @@ void HeadlessHost::deliverInput(const InputEvent& event) {
             engine_->toggleFullScreen();
             break;
         }
+        if (event.alt && event.key == 'V') {
+            engine_->toggleSelfVoicing();
+            break;
+        }
         if (event.alt) break; // Alt with another key is the desktop's, not the game's
         engine_->keyDown(event.key);
         // As on a desktop, a key that types a character delivers it after its key-down.
@@ -198,6 +202,7 @@ void HeadlessHost::tryClose() {
 MessageAnswer HeadlessHost::messageBox(const std::string& text, const std::string& caption, MessageIcon,
                                        MessageButtons buttons) {
     ++messageBoxes_;
+    narrateAnnouncement(text);
     MessageAnswer answer = buttons == MessageButtons::YesNo ? MessageAnswer::Yes : MessageAnswer::Ok;
     if (nextAnswer_ < options_.input.answers.size()) answer = options_.input.answers[nextAnswer_++];
     // An answer the box does not offer falls back to its first button.
@@ -247,6 +252,8 @@ MenuChoice HeadlessHost::popupMenu(const std::vector<MenuItem>& items, MenuPlace
             return {};
         }
         std::cerr << " -> " << pick.caption << '\n';
+        // The player reaches the item before taking it.
+        narrateItem(items[i].caption);
         return {static_cast<int>(i), false};
     }
     std::cerr << " -> no item " << pick.caption << ", closed\n";

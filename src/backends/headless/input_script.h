@@ -8,7 +8,8 @@
 //   700 key down Ctrl           keys: a letter or digit, or Ctrl, Shift, Return,
 //   900 key up Ctrl             Space, Escape, Backspace, Tab, Delete, Up, Down,
 //                               Left, Right, PageUp, PageDown, Home, End, F1-F12;
-//                               Alt+NAME holds Alt (Alt+Return: full screen)
+//                               Alt+NAME holds Alt (Alt+Return: full screen,
+//                               Alt+V: self-voicing on or off)
 //   800 wheel -120 400 300      wheel turned (negative: towards the player)
 //   1000 close                  the player closes the window
 //   1200 menu スキップ          the first popup menu shown from then on picks the

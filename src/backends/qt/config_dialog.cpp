@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "backends/qt/accessible_names.h"
 #include "backends/qt/dialog_placement.h"
 #include "core/sjis.h"
 #include "core/version.h"
@@ -46,6 +47,7 @@ TForm11::TForm11(ConfigDialogController& controller, QWidget* parent)
     auto* notice = new QPlainTextEdit(QString::fromStdString(versionLine("Veskar")) + "\n\n" +
                                       text(config_text::kVorbisNotice));
     notice->setReadOnly(true);
+    notice->setAccessibleName(text(config_text::kNoticeTab));
     tabs->addTab(notice, text(config_text::kNoticeTab));
 
     auto* close = new QPushButton(text(config_text::kCloseButton));
@@ -58,6 +60,7 @@ TForm11::TForm11(ConfigDialogController& controller, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs);
     layout->addLayout(bottom);
+    nameButtonsByText(*this);
 
     fillFontList();
     loadValues();
@@ -115,6 +118,8 @@ QWidget* TForm11::makeControl(const ConfigControl& c) {
     }
     }
     w->setObjectName(text(c.name));
+    // Grouped controls share captions with others ("ボイス"): the group tells them apart.
+    w->setAccessibleName(c.group.empty() ? text(c.caption) : text(c.group) + " " + text(c.caption));
     controls_[c.setting] = w;
     return w;
 }
@@ -138,6 +143,7 @@ QWidget* TForm11::buildTab(int tab) {
     if (tab == static_cast<int>(ConfigTab::Text)) {
         fontList_ = new QComboBox;
         fontList_->setObjectName("FontName");
+        fontList_->setAccessibleName(text(config_text::kFontList));
         form->addRow(text(config_text::kFontList), fontList_);
     }
     for (const ConfigControl& c : configControls()) {

@@ -1,6 +1,7 @@
 #include "backends/qt/desktop_session.h"
 
 #include "backends/qt/game_view.h"
+#include "core/sjis.h"
 
 namespace veskar {
 
@@ -8,7 +9,7 @@ DesktopSession::DesktopSession(const DesktopOptions& options, SettingsStore& sto
                                MessageBoxAnswerer answerer)
     : host_(window_, std::move(answerer)),
       engine_(Platform{host_, clock_, store, options.audio ? *options.audio : noAudio_, options.fonts,
-                       options.movies, nullptr, &dialogs_},
+                       options.movies, nullptr, &dialogs_, options.speech},
               EngineOptions{options.gameDir,
                             options.seed ? std::optional<std::uint32_t>(*options.seed) : std::nullopt,
                             std::nullopt, false, options.startAt, options.positionFile}),
@@ -26,6 +27,11 @@ void DesktopSession::wire() {
     window_.onSave = [&d] { d.dispatch([](Engine& e) { e.toolSave(); }); };
     window_.onConfig = [&d] { d.dispatch([](Engine& e) { e.toolConfig(); }); };
     window_.onToggleFullScreen = [&d] { d.dispatch([](Engine& e) { e.toggleFullScreen(); }); };
+    window_.onToggleSelfVoicing = [&d] { d.dispatch([](Engine& e) { e.toggleSelfVoicing(); }); };
+    window_.onToolButtonReached = [&d](const QString& caption) {
+        const std::string text = sjisText(caption.toStdString());
+        d.dispatch([text](Engine& e) { e.narrator.itemReached(text); });
+    };
     window_.onKeyDown = [&d](int key) { d.dispatch([key](Engine& e) { e.keyDown(key); }); };
     window_.onKeyUp = [&d](int key) { d.dispatch([key](Engine& e) { e.keyUp(key); }); };
     window_.onKeyPress = [&d](int c) { d.dispatch([c](Engine& e) { e.keyPress(c); }); };

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <iostream>
 
+#include "backends/qt/accessible_names.h"
 #include "shell/game_folder.h"
 
 namespace veskar {
@@ -38,6 +39,7 @@ GameChooser::GameChooser(const RecentGamesStore& store, QWidget* parent)
 
     auto* heading = new QLabel("遊ぶゲームを選んでください。", this);
     list_->setObjectName("games");
+    list_->setAccessibleName("遊ぶゲーム");
     list_->setAlternatingRowColors(true);
     list_->setWordWrap(true);
     problem_->setObjectName("problem");
@@ -62,6 +64,7 @@ GameChooser::GameChooser(const RecentGamesStore& store, QWidget* parent)
     layout->addWidget(problem_);
     layout->addLayout(buttons);
     resize(560, 380);
+    nameButtonsByText(*this);
 
     connect(open, &QPushButton::clicked, this, [this] {
         const QString folder = pickFolder ? pickFolder(this) : QString();

@@ -50,6 +50,8 @@ MainWindow::MainWindow() {
         button->setAutoRaise(true);          // flat until the pointer is over it
         button->setFocusPolicy(Qt::NoFocus); // keys stay with the game
         button->setGeometry(kToolButtons[i].x, 0, kToolButtons[i].width, kStripHeight);
+        button->setAccessibleName(button->text());
+        button->installEventFilter(this); // self-voicing names the button the pointer reaches
         std::function<void()>* action = actions[i];
         connect(button, &QToolButton::clicked, this, [action] {
             if (*action) (*action)();
@@ -131,11 +133,22 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     if (onClosed) onClosed();
 }
 
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Enter && onToolButtonReached)
+        if (auto* button = qobject_cast<QAbstractButton*>(watched)) onToolButtonReached(button->text());
+    return QWidget::eventFilter(watched, event);
+}
+
 void MainWindow::keyPressEvent(QKeyEvent* event) {
     // Alt+Return is the window's own: full screen and back, never a key of the game.
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
         (event->modifiers() & Qt::AltModifier)) {
         if (!event->isAutoRepeat() && onToggleFullScreen) onToggleFullScreen();
+        return;
+    }
+    // Alt+V is the window's too: V alone stays the game's voice replay.
+    if (event->key() == Qt::Key_V && (event->modifiers() & Qt::AltModifier)) {
+        if (!event->isAutoRepeat() && onToggleSelfVoicing) onToggleSelfVoicing();
         return;
     }
     const int key = windowsKeyCode(event->key(), event->modifiers());

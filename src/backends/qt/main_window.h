@@ -41,6 +41,10 @@ public:
     std::function<void()> onQuit, onLoad, onSave, onConfig;
     // Alt+Return.
     std::function<void()> onToggleFullScreen;
+    // Alt+V: self-voicing on or off.
+    std::function<void()> onToggleSelfVoicing;
+    // The pointer reached a tool-strip button: its caption.
+    std::function<void(const QString&)> onToolButtonReached;
     std::function<void(int)> onKeyDown, onKeyUp;
     // A character typed (Return 13, Backspace 8, Escape 27, Tab 9, printable ASCII).
     std::function<void(int)> onKeyPress;
@@ -56,6 +60,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // Tab belongs to the game, not to focus navigation.
     bool focusNextPrevChild(bool) override { return false; }
 

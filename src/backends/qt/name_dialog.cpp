@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "backends/qt/accessible_names.h"
 #include "backends/qt/dialog_placement.h"
 #include "core/sjis.h"
 
@@ -26,6 +27,8 @@ TForm2::TForm2(NameEntryController& controller, QWidget* parent) : QDialog(paren
     }
     family_->setObjectName("family");
     given_->setObjectName("given");
+    family_->setAccessibleName(QStringLiteral("姓"));
+    given_->setAccessibleName(QStringLiteral("名"));
     default_ = new QPushButton(QStringLiteral("デフォルト"));
     ok_ = new QPushButton(QStringLiteral("ＯＫ"));
     ok_->setDefault(true);
@@ -48,6 +51,7 @@ TForm2::TForm2(NameEntryController& controller, QWidget* parent) : QDialog(paren
     layout->addLayout(grid);
     layout->addWidget(message_);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    nameButtonsByText(*this);
 
     connect(default_, &QPushButton::clicked, this, [this] {
         family_->setText(fromCp932(controller_.defaultFamilyName()));

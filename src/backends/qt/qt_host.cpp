@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <iostream>
 
+#include "backends/qt/accessible_names.h"
 #include "backends/qt/engine_driver.h"
 #include "backends/qt/game_view.h"
 #include "backends/qt/main_window.h"
@@ -58,8 +59,9 @@ bool platformHasNoScreen() {
     return name == "offscreen" || name == "minimal";
 }
 
-MessageAnswer showMessageBox(QWidget* parent, const MessageBoxRequest& request) {
-    QMessageBox box(parent);
+} // namespace
+
+void setUpMessageBox(QMessageBox& box, const MessageBoxRequest& request) {
     box.setWindowTitle(request.caption);
     box.setText(request.text);
     switch (request.icon) {
@@ -92,6 +94,14 @@ MessageAnswer showMessageBox(QWidget* parent, const MessageBoxRequest& request) 
         box.setDefaultButton(QMessageBox::Yes);
         break;
     }
+    nameButtonsByText(box);
+}
+
+namespace {
+
+MessageAnswer showMessageBox(QWidget* parent, const MessageBoxRequest& request) {
+    QMessageBox box(parent);
+    setUpMessageBox(box, request);
     switch (box.exec()) {
     case QMessageBox::Ok:
         return MessageAnswer::Ok;
@@ -143,6 +153,7 @@ MessageAnswer QtHost::ask(const MessageBoxRequest& request) {
 
 MessageAnswer QtHost::messageBox(const std::string& text, const std::string& caption, MessageIcon icon,
                                  MessageButtons buttons) {
+    narrateAnnouncement(text);
     return ask({fromCp932(text), fromCp932(caption), icon, buttons});
 }
 
@@ -227,6 +238,11 @@ MenuChoice QtHost::popupMenu(const std::vector<MenuItem>& items, MenuPlace place
         GameView& view = window_.gameView();
         where = view.mapToGlobal(fromGamePoint(at, view.targetRect()));
     }
+    // Self-voicing names each item as the pointer or the keys reach it.
+    QObject::connect(&menu, &QMenu::hovered, &menu, [&](QAction* action) {
+        for (std::size_t i = 0; i < actions.size(); ++i)
+            if (actions[i] == action) narrateItem(items[i].caption);
+    });
     QAction* chosen = menu.exec(where);
     // The game keeps the keyboard after the menu has gone.
     window_.activateWindow();

@@ -3,6 +3,8 @@
 // full screen.
 
 #include <QString>
+
+class QMessageBox;
 #include <functional>
 #include <optional>
 
@@ -22,6 +24,10 @@ struct MessageBoxRequest {
     MessageIcon icon = MessageIcon::None;
     MessageButtons buttons = MessageButtons::Ok;
 };
+
+// Lays out a box for `request`: its texts, icon and buttons, each button named
+// for screen readers.
+void setUpMessageBox(QMessageBox& box, const MessageBoxRequest& request);
 
 // Answers message boxes without showing them (tests).
 using MessageBoxAnswerer = std::function<MessageAnswer(const MessageBoxRequest&)>;

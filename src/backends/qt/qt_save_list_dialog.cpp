@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <iostream>
 
+#include "backends/qt/accessible_names.h"
 #include "core/sjis.h"
 
 namespace veskar {
@@ -121,11 +122,13 @@ void QtSaveListDialog::run(SaveListModel& model) {
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->horizontalHeader()->setSectionsClickable(true);
+    table->setAccessibleName(action + QString::fromUtf8(" スロット一覧"));
     auto* commentButton = new QPushButton(QString::fromUtf8("コメント登録(最大全角15文字)"), &dialog);
     commentButton->setGeometry(8, 344, 177, 25);
     commentButton->setFocusPolicy(Qt::NoFocus);
     auto* edit = new QLineEdit(&dialog);
     edit->setGeometry(8, 376, 177, 20);
+    edit->setAccessibleName(QString::fromUtf8("ユーザーコメント"));
     auto* deleteButton = new QPushButton(QString::fromUtf8("削除"), &dialog);
     deleteButton->setGeometry(192, 368, 65, 25);
     deleteButton->setFocusPolicy(Qt::NoFocus);
@@ -137,6 +140,7 @@ void QtSaveListDialog::run(SaveListModel& model) {
     auto* thumbnail = new QLabel(&dialog);
     thumbnail->setGeometry(488, 24, 160, 120);
     thumbnail->setFrameShape(QFrame::Box);
+    nameButtonsByText(dialog);
     QWidget::setTabOrder(edit, closeButton);
     QWidget::setTabOrder(closeButton, table);
 

@@ -59,7 +59,7 @@ int runDesktop(int argc, char** argv, const DesktopStart& start) {
         const std::unique_ptr<AudioDevice> audio = start.openAudio ? start.openAudio() : nullptr;
         QtSettingsStore store;
         DesktopSession session(DesktopOptions{gameDir, start.seed, start.fonts, audio.get(), start.movies,
-                                              start.startAt, start.positionFile},
+                                              start.startAt, start.positionFile, start.speech},
                                store);
         session.onClosed = [] { QCoreApplication::quit(); };
         session.start();

@@ -12,6 +12,7 @@ namespace veskar {
 class AudioDevice;
 class MoviePlayer;
 class FontSource;
+class Speech;
 
 struct DesktopOptions {
     std::filesystem::path gameDir;
@@ -25,6 +26,8 @@ struct DesktopOptions {
     // Where the game starts, and the file that keeps where it stands (EngineOptions).
     std::string startAt = {};
     std::optional<std::filesystem::path> positionFile = std::nullopt;
+    // Self-voicing's speech; none keeps it silent.
+    Speech* speech = nullptr;
 };
 
 struct DesktopStart {
@@ -39,6 +42,7 @@ struct DesktopStart {
     MoviePlayer* movies = nullptr;
     std::string startAt = {};
     std::optional<std::filesystem::path> positionFile = std::nullopt;
+    Speech* speech = nullptr;
 };
 
 // Returns the process exit code: 1 when another windowed veskar is running,

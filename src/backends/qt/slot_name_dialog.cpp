@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "backends/qt/accessible_names.h"
 #include "backends/qt/dialog_placement.h"
 
 namespace veskar {
@@ -14,6 +15,7 @@ TForm6::TForm6(const QString& name, QWidget* parent) : QDialog(parent), remember
     setWindowTitle(QStringLiteral("回想スロット"));
     edit_ = new QLineEdit(name);
     edit_->setObjectName("Edit1");
+    edit_->setAccessibleName(QStringLiteral("回想スロットの名前"));
     edit_->setMaxLength(36);
     edit_->setMinimumWidth(edit_->fontMetrics().horizontalAdvance(QString(16, QChar(0x56FD))));
     edit_->setAttribute(Qt::WA_InputMethodEnabled, true);
@@ -30,6 +32,7 @@ TForm6::TForm6(const QString& name, QWidget* parent) : QDialog(parent), remember
     layout->addWidget(edit_);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    nameButtonsByText(*this);
 
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel_, &QPushButton::clicked, this, [this] {
