@@ -12,19 +12,21 @@
 #include <unistd.h>
 #include <vector>
 
-#include "backends/ffmpeg/ffmpeg_movie_player.h"
 #include "backends/headless/headless_dialogs.h"
 #include "backends/headless/headless_host.h"
 #include "backends/headless/ini_settings_store.h"
 #include "backends/headless/virtual_audio_device.h"
-#include "backends/openal/openal_audio_device.h"
 #include "core/files.h"
 #include "core/version.h"
 #include "platform/font_source.h"
 #include "shell/engine.h"
 #include "shell/exit_codes.h"
 #ifdef VESKAR_HAVE_QT
+#include "backends/openal/openal_audio_device.h"
 #include "backends/qt/run_desktop.h"
+#endif
+#ifdef VESKAR_HAVE_FFMPEG
+#include "backends/ffmpeg/ffmpeg_movie_player.h"
 #endif
 #ifdef VESKAR_HAVE_FREETYPE
 #include "backends/freetype/freetype_font_source.h"
@@ -273,8 +275,13 @@ int main(int argc, char** argv) {
     IniSettingsStore store(settingsPath);
     VirtualAudioDevice audio(host.clock());
     if (audioOut) audio.startRecording();
+#ifdef VESKAR_HAVE_FFMPEG
     FfmpegMoviePlayer movies;
-    Platform platform{host, host.clock(), store, audio, fonts.get(), &movies};
+    MoviePlayer* moviePlayer = &movies;
+#else
+    MoviePlayer* moviePlayer = nullptr; // movies are skipped
+#endif
+    Platform platform{host, host.clock(), store, audio, fonts.get(), moviePlayer};
     platform.dialogs = &dialogs;
     Engine engine(platform,
                   EngineOptions{*gameDir, seed.value_or(0), tracePath, holdSkip, startAt, positionFile});
