@@ -18,8 +18,6 @@
 #include "backends/headless/ini_settings_store.h"
 #include "backends/headless/speech_log.h"
 #include "backends/headless/virtual_audio_device.h"
-#include "backends/movie_module/module_movie_player.h"
-#include "backends/openal/openal_audio_device.h"
 #include "core/files.h"
 #include "core/version.h"
 #include "platform/font_source.h"
@@ -27,10 +25,14 @@
 #include "shell/engine.h"
 #include "shell/exit_codes.h"
 #ifdef VESKAR_HAVE_QT
+#include "backends/openal/openal_audio_device.h"
 #include "backends/qt/run_desktop.h"
 #endif
 #ifdef VESKAR_HAVE_SPEECHD
 #include "backends/speechd/speechd_speech.h"
+#endif
+#ifdef VESKAR_HAVE_FFMPEG
+#include "backends/movie_module/module_movie_player.h"
 #endif
 #ifdef VESKAR_HAVE_FREETYPE
 #include "backends/freetype/freetype_font_source.h"
@@ -295,8 +297,13 @@ int main(int argc, char** argv) {
     IniSettingsStore store(settingsPath);
     VirtualAudioDevice audio(host.clock());
     if (audioOut) audio.startRecording();
+#ifdef VESKAR_HAVE_FFMPEG
     ModuleMoviePlayer movies(ModuleMoviePlayer::defaultCandidates());
-    Platform platform{host, host.clock(), store, audio, fonts.get(), &movies};
+    MoviePlayer* moviePlayer = &movies;
+#else
+    MoviePlayer* moviePlayer = nullptr; // movies are skipped
+#endif
+    Platform platform{host, host.clock(), store, audio, fonts.get(), moviePlayer};
     platform.dialogs = &dialogs;
     std::ofstream speechLogFile;
     std::optional<SpeechLog> speechLog;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <iconv.h>
+#include <optional>
+#include <utility>
 
 namespace veskar {
 
@@ -50,6 +52,7 @@ public:
     ~Iconv() {
         if (ok()) iconv_close(cd_);
     }
+    Iconv(Iconv&& other) noexcept : cd_(std::exchange(other.cd_, reinterpret_cast<iconv_t>(-1))) {}
     Iconv(const Iconv&) = delete;
     Iconv& operator=(const Iconv&) = delete;
     bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
@@ -59,10 +62,70 @@ private:
     iconv_t cd_;
 };
 
+// Where CP932 differs from the plain Shift_JIS of a C library that has no
+// CP932 converter (musl's, in the browser build): the characters Windows maps
+// to other code points, and NEC's row 13 (circled numbers, Roman numerals)
+// that Windows games use and plain Shift_JIS lacks.
+struct Cp932Difference {
+    std::uint16_t code;
+    char32_t unicode;
+};
+constexpr Cp932Difference kCp932Differences[] = {
+    {0x815F, 0xFF3C}, {0x8160, 0xFF5E}, {0x8161, 0x2225}, {0x817C, 0xFF0D},
+    {0x8191, 0xFFE0}, {0x8192, 0xFFE1}, {0x81CA, 0xFFE2},
+};
+
+std::optional<char32_t> cp932Special(std::uint16_t code) {
+    for (const auto& d : kCp932Differences)
+        if (d.code == code) return d.unicode;
+    if (code >= 0x8740 && code <= 0x8753) return U'\u2460' + (code - 0x8740); // (1) to (20)
+    if (code >= 0x8754 && code <= 0x875D) return U'\u2160' + (code - 0x8754); // I to X
+    return std::nullopt;
+}
+
+std::optional<std::uint16_t> cp932SpecialCode(char32_t unicode) {
+    for (const auto& d : kCp932Differences)
+        if (d.unicode == unicode) return d.code;
+    if (unicode >= 0x2460 && unicode <= 0x2473)
+        return static_cast<std::uint16_t>(0x8740 + (unicode - 0x2460));
+    if (unicode >= 0x2160 && unicode <= 0x2169)
+        return static_cast<std::uint16_t>(0x8754 + (unicode - 0x2160));
+    return std::nullopt;
+}
+
+void appendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+// The C library's CP932 converter, or its Shift_JIS one with the
+// differences above applied by hand.
+struct Cp932Converter {
+    Iconv cd;
+    bool plainShiftJis;
+};
+
+Cp932Converter openCp932(bool toCp932) {
+    {
+        Iconv cp932(toCp932 ? "CP932" : "UTF-8", toCp932 ? "UTF-8" : "CP932");
+        if (cp932.ok()) return {std::move(cp932), false};
+    }
+    return {Iconv(toCp932 ? "SHIFT_JIS" : "UTF-8", toCp932 ? "UTF-8" : "SHIFT_JIS"), true};
+}
+
 } // namespace
 
 std::string cp932ToUtf8(std::string_view cp932) {
-    Iconv cd("UTF-8", "CP932");
+    Cp932Converter converter = openCp932(false);
+    Iconv& cd = converter.cd;
     std::string out;
     if (!cd.ok()) {
         for (unsigned char c : cp932)
@@ -75,6 +138,14 @@ std::string cp932ToUtf8(std::string_view cp932) {
         const unsigned char c = static_cast<unsigned char>(cp932[i]);
         std::size_t len = (c < 0x80 || (c >= 0xA1 && c <= 0xDF)) ? 1 : 2;
         if (i + len > cp932.size()) len = 1;
+        if (len == 2 && converter.plainShiftJis) {
+            const auto code = static_cast<std::uint16_t>(c << 8 | static_cast<unsigned char>(cp932[i + 1]));
+            if (const auto special = cp932Special(code)) {
+                appendUtf8(out, *special);
+                i += 2;
+                continue;
+            }
+        }
         char in[2] = {cp932[i], len == 2 ? cp932[i + 1] : '\0'};
         char buf[8];
         char* inPtr = in;
@@ -93,17 +164,46 @@ std::string cp932ToUtf8(std::string_view cp932) {
 }
 
 std::expected<std::string, ConversionError> utf8ToCp932(std::string_view utf8) {
-    Iconv cd("CP932", "UTF-8");
+    Cp932Converter converter = openCp932(true);
+    Iconv& cd = converter.cd;
     if (!cd.ok()) return std::unexpected(ConversionError{0, "this system's iconv has no CP932 converter"});
     std::string out;
     std::string input(utf8);
     char* inPtr = input.data();
     std::size_t inLeft = input.size();
     while (inLeft > 0) {
+        if (converter.plainShiftJis) {
+            // The characters plain Shift_JIS lacks or maps elsewhere, by hand.
+            const auto* b = reinterpret_cast<const unsigned char*>(inPtr);
+            char32_t cp = 0;
+            std::size_t length = 0;
+            if (inLeft >= 3 && (b[0] & 0xF0) == 0xE0 && (b[1] & 0xC0) == 0x80 && (b[2] & 0xC0) == 0x80) {
+                cp = static_cast<char32_t>((b[0] & 0x0F) << 12 | (b[1] & 0x3F) << 6 | (b[2] & 0x3F));
+                length = 3;
+            }
+            if (length != 0) {
+                if (const auto code = cp932SpecialCode(cp)) {
+                    out.push_back(static_cast<char>(*code >> 8));
+                    out.push_back(static_cast<char>(*code & 0xFF));
+                    inPtr += length;
+                    inLeft -= length;
+                    continue;
+                }
+            }
+        }
         char buf[256];
         char* outPtr = buf;
         std::size_t outLeft = sizeof buf;
-        const std::size_t r = iconv(cd.get(), &inPtr, &inLeft, &outPtr, &outLeft);
+        // Plain Shift_JIS goes one character at a time, so that the hand-made
+        // characters above are seen wherever they stand.
+        std::size_t chunk = inLeft;
+        if (converter.plainShiftJis) {
+            const auto lead = static_cast<unsigned char>(*inPtr);
+            chunk = std::min<std::size_t>(inLeft, lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4);
+        }
+        std::size_t chunkLeft = chunk;
+        const std::size_t r = iconv(cd.get(), &inPtr, &chunkLeft, &outPtr, &outLeft);
+        inLeft -= chunk - chunkLeft;
         out.append(buf, static_cast<std::size_t>(outPtr - buf));
         if (r == static_cast<std::size_t>(-1) && errno != E2BIG) {
             const std::size_t offset = static_cast<std::size_t>(inPtr - input.data());

@@ -1,7 +1,6 @@
 #include "shell/recent_games.h"
 
 #include <algorithm>
-#include <ranges>
 
 namespace veskar {
 
@@ -19,10 +18,13 @@ RecentGames::RecentGames(std::vector<RecentGame> stored) : games_(std::move(stor
 void RecentGames::normalise() {
     std::erase_if(games_, [](const RecentGame& g) { return g.folder.empty(); });
     // Newest first; of two entries for one folder the older goes.
-    std::ranges::stable_sort(games_, std::ranges::greater{}, &RecentGame::lastPlayed);
+    std::stable_sort(games_.begin(), games_.end(),
+                     [](const RecentGame& a, const RecentGame& b) { return a.lastPlayed > b.lastPlayed; });
     std::vector<RecentGame> kept;
     for (RecentGame& game : games_) {
-        if (std::ranges::any_of(kept, [&](const RecentGame& k) { return k.folder == game.folder; })) continue;
+        if (std::any_of(kept.begin(), kept.end(),
+                        [&](const RecentGame& k) { return k.folder == game.folder; }))
+            continue;
         kept.push_back(std::move(game));
     }
     if (kept.size() > kLimit) kept.resize(kLimit);
@@ -50,7 +52,7 @@ std::vector<ChooserEntry> chooserEntries(const RecentGames& recent,
     std::vector<ChooserEntry> entries;
     for (const RecentGame& game : recent.games())
         entries.push_back({game, !present(game.folder)});
-    std::ranges::stable_partition(entries, [](const ChooserEntry& e) { return !e.missing; });
+    std::stable_partition(entries.begin(), entries.end(), [](const ChooserEntry& e) { return !e.missing; });
     return entries;
 }
 

@@ -67,7 +67,7 @@ bool faceDrawsJapanese(FontSource& fonts, const std::string& faceName, bool bold
     constexpr std::uint16_t kHiraganaA = 0x82A0; // あ
     // A size every face draws at: the question is the face, not the game's size.
     const auto cell = renderGlyphCell(fonts, GlyphFont{faceName, 24, bold}, kHiraganaA);
-    return cell && std::ranges::any_of(*cell, [](std::uint8_t level) { return level != 0; });
+    return cell && std::any_of(cell->begin(), cell->end(), [](std::uint8_t level) { return level != 0; });
 }
 
 GlyphCell gaijiCell(const Picture& gaiji) {

@@ -5,7 +5,9 @@
 #include <iostream>
 #include <utility>
 
+#if VESKAR_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
+#endif
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SYNTHESIS_H
@@ -112,6 +114,7 @@ constexpr std::array kSubstitutions{
 
 constexpr std::string_view kPreferredJapaneseFace = "IPAGothic";
 
+#if VESKAR_HAVE_FONTCONFIG
 std::optional<FaceLocation> locationOf(FcPattern* match) {
     FcChar8* file = nullptr;
     if (FcPatternGetString(match, FC_FILE, 0, &file) != FcResultMatch || file == nullptr) return std::nullopt;
@@ -154,6 +157,8 @@ FcPattern* matchPattern(FcPattern* pattern) {
     return FcFontMatch(nullptr, pattern, &result);
 }
 
+#endif
+
 int scaleToPixels(long fontUnits, int pixelSize, int unitsPerEm) {
     if (unitsPerEm <= 0) return 0;
     const long long scaled = static_cast<long long>(fontUnits) * pixelSize;
@@ -169,6 +174,7 @@ std::optional<std::string_view> substituteFaceName(std::string_view utf8Name) {
     return std::nullopt;
 }
 
+#if VESKAR_HAVE_FONTCONFIG
 std::optional<FaceLocation> lookupFace(std::string_view utf8Family) {
     const std::string folded = foldFaceName(utf8Family);
     if (folded.empty()) return std::nullopt;
@@ -194,6 +200,21 @@ std::optional<FaceLocation> lookupJapaneseFace() {
         return std::nullopt;
     return locationOf(match.get());
 }
+#else
+// Without fontconfig (the browser build) the one face is the Japanese font
+// file the host puts at kBundledFaceFile.
+std::optional<FaceLocation> lookupFace(std::string_view utf8Family) {
+    const std::string folded = foldFaceName(utf8Family);
+    if (folded.empty() || folded != foldFaceName(kPreferredJapaneseFace)) return std::nullopt;
+    return lookupJapaneseFace();
+}
+
+std::optional<FaceLocation> lookupJapaneseFace() {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(kBundledFaceFile, ec)) return std::nullopt;
+    return FaceLocation{kBundledFaceFile, 0, std::string(kPreferredJapaneseFace)};
+}
+#endif
 
 struct FreeTypeFontSource::Library {
     FT_Library library = nullptr;

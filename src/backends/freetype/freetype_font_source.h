@@ -1,5 +1,6 @@
 #pragma once
-// Glyph rasters from FreeType, faces found through fontconfig.
+// Glyph rasters from FreeType, faces found through fontconfig (or, in the
+// browser, the one face the page supplies).
 //
 // Glyphs are rendered without hinting and without embedded bitmaps, so a given
 // font file and FreeType build give the same rasters on every run.
@@ -35,6 +36,9 @@ std::optional<FaceLocation> lookupFace(std::string_view utf8Family);
 
 // Any installed face that covers Japanese, preferring IPAGothic.
 std::optional<FaceLocation> lookupJapaneseFace();
+
+// Where a build without fontconfig finds its one face.
+inline constexpr const char* kBundledFaceFile = "/fonts/ipag.ttf";
 
 class FreeTypeFontSource : public FontSource {
 public:

@@ -1,0 +1,194 @@
+// The page around the engine: it puts the game at /game, keeps /persist (saves
+// and settings) in the browser's IndexedDB, shows the window picture on the
+// canvas, feeds mouse, touch, wheel and keys to the engine and plays its mix
+// through WebAudio once the player has touched the page.
+"use strict";
+
+(function () {
+    const canvas = document.getElementById("screen");
+    const status = document.getElementById("status");
+    const params = new URLSearchParams(location.search);
+    const gameUrl = (params.get("game") || "game").replace(/\/$/, "");
+    if (params.get("scale") === "sharp") canvas.classList.add("sharp");
+
+    // Input kinds as the engine numbers them (WebInput::Kind).
+    const PRESS = 0, RELEASE = 1, MOVE = 2, WHEEL = 3, KEYDOWN = 4, KEYUP = 5, LEAVE = 6;
+
+    function gamePoint(event) {
+        const box = canvas.getBoundingClientRect();
+        return [Math.floor((event.clientX - box.left) * 800 / box.width),
+                Math.floor((event.clientY - box.top) * 600 / box.height)];
+    }
+    function send(kind, button, x, y, key, character, delta, alt) {
+        if (Module.calledRun) Module._veskar_input(kind, button, x, y, key, character, delta, alt ? 1 : 0);
+    }
+
+    // --- sound --------------------------------------------------------------
+    // The engine mixes 44.1 kHz stereo; each piece it hands over is queued
+    // right after the previous one. Browsers start audio only after a gesture.
+    const sound = {
+        context: null,
+        next: 0,
+        start() {
+            if (this.context) return;
+            const Context = window.AudioContext || window.webkitAudioContext;
+            if (!Context) return;
+            this.context = new Context({ sampleRate: 44100 });
+            this.context.resume();
+        },
+        play(samples) {
+            const context = this.context;
+            if (!context || context.state !== "running") return;
+            const frames = samples.length / 2;
+            const buffer = context.createBuffer(2, frames, 44100);
+            const left = buffer.getChannelData(0), right = buffer.getChannelData(1);
+            for (let i = 0; i < frames; ++i) {
+                left[i] = samples[2 * i] / 32768;
+                right[i] = samples[2 * i + 1] / 32768;
+            }
+            const source = context.createBufferSource();
+            source.buffer = buffer;
+            source.connect(context.destination);
+            // A little ahead, so that a late piece does not click.
+            const now = context.currentTime + 0.05;
+            if (this.next < now || this.next > now + 0.5) this.next = now;
+            source.start(this.next);
+            this.next += frames / 44100;
+        },
+    };
+
+    // --- input --------------------------------------------------------------
+    const buttonOf = (event) => (event.button === 2 ? 1 : event.button === 1 ? 2 : 0);
+    canvas.addEventListener("contextmenu", (e) => e.preventDefault());
+    canvas.addEventListener("mousedown", (e) => {
+        sound.start();
+        canvas.focus();
+        const [x, y] = gamePoint(e);
+        send(PRESS, buttonOf(e), x, y, 0, 0, 0, false);
+        e.preventDefault();
+    });
+    canvas.addEventListener("mouseup", (e) => {
+        const [x, y] = gamePoint(e);
+        send(RELEASE, buttonOf(e), x, y, 0, 0, 0, false);
+    });
+    canvas.addEventListener("mousemove", (e) => {
+        const [x, y] = gamePoint(e);
+        send(MOVE, 0, x, y, 0, 0, 0, false);
+    });
+    canvas.addEventListener("mouseleave", () => send(LEAVE, 0, 0, 0, 0, 0, 0, false));
+    canvas.addEventListener("wheel", (e) => {
+        const [x, y] = gamePoint(e);
+        // One notch is 120, turned away from the player positive, as on the desktop.
+        send(WHEEL, 0, x, y, 0, 0, e.deltaY < 0 ? 120 : -120, false);
+        e.preventDefault();
+    }, { passive: false });
+
+    // Touch: a tap is a left click, a long press or a two-finger tap the right
+    // click, a swipe down the wheel towards the player (the text log).
+    let touch = null;
+    canvas.addEventListener("touchstart", (e) => {
+        sound.start();
+        const t = e.touches[0];
+        touch = { x: t.clientX, y: t.clientY, at: performance.now(), fingers: e.touches.length };
+        e.preventDefault();
+    }, { passive: false });
+    canvas.addEventListener("touchend", (e) => {
+        if (!touch) return;
+        const t = e.changedTouches[0];
+        const [x, y] = gamePoint(t);
+        const dy = t.clientY - touch.y;
+        if (dy > 60 && Math.abs(t.clientX - touch.x) < dy) {
+            send(WHEEL, 0, x, y, 0, 0, 120, false);
+        } else {
+            const right = touch.fingers > 1 || performance.now() - touch.at > 500;
+            send(MOVE, 0, x, y, 0, 0, 0, false);
+            send(PRESS, right ? 1 : 0, x, y, 0, 0, 0, false);
+            send(RELEASE, right ? 1 : 0, x, y, 0, 0, 0, false);
+        }
+        touch = null;
+        e.preventDefault();
+    }, { passive: false });
+
+    const typed = (e) => (e.key.length === 1 && !e.ctrlKey && !e.metaKey ? e.key.charCodeAt(0) : 0);
+    canvas.addEventListener("keydown", (e) => {
+        sound.start();
+        send(KEYDOWN, 0, 0, 0, e.keyCode, typed(e), 0, e.altKey);
+        // Keys the game uses stay with the game, not the browser.
+        if (!e.ctrlKey || e.key === "Control") e.preventDefault();
+    });
+    canvas.addEventListener("keyup", (e) => {
+        send(KEYUP, 0, 0, 0, e.keyCode, 0, 0, e.altKey);
+        e.preventDefault();
+    });
+
+    // --- files --------------------------------------------------------------
+    async function fetchBytes(url) {
+        const response = await fetch(url);
+        if (!response.ok) throw new Error(url + ": " + response.status + " " + response.statusText);
+        return new Uint8Array(await response.arrayBuffer());
+    }
+
+    async function loadGame() {
+        const manifest = await (await fetch(gameUrl + "/manifest.json")).json();
+        FS.mkdir("/game");
+        for (const name of manifest.files) {
+            if (name.includes("..") || name.startsWith("/")) continue;
+            const parts = name.split("/");
+            let dir = "/game";
+            for (const part of parts.slice(0, -1)) {
+                dir += "/" + part;
+                try { FS.mkdir(dir); } catch (e) { /* already there */ }
+            }
+            FS.writeFile("/game/" + name, await fetchBytes(gameUrl + "/" + name));
+        }
+        // An installed game's folder: its saves go to /persist instead.
+        FS.chmod("/game", 0o555);
+        FS.mkdir("/fonts");
+        FS.writeFile("/fonts/ipag.ttf", await fetchBytes("fonts/ipag.ttf"));
+    }
+
+    function syncStorage(fromBrowser) {
+        return new Promise((resolve) => FS.syncfs(fromBrowser, (error) => {
+            if (error) console.warn("veskar: saves could not be synchronised:", error);
+            resolve();
+        }));
+    }
+    let syncing = false, syncAgain = false;
+    function syncToBrowser() {
+        if (syncing) { syncAgain = true; return; }
+        syncing = true;
+        syncStorage(false).then(() => {
+            syncing = false;
+            if (syncAgain) { syncAgain = false; syncToBrowser(); }
+        });
+    }
+
+    const context = canvas.getContext("2d");
+    window.Module = {
+        canvas,
+        noInitialRun: true,
+        veskarView: { canvas, context, image: context.createImageData(800, 600), presents: 0 },
+        veskarSound: sound,
+        veskarSyncStorage: syncToBrowser,
+        print: (text) => console.log(text),
+        printErr: (text) => console.warn(text),
+        preRun: [() => {
+            Module.addRunDependency("veskar-files");
+            FS.mkdir("/persist");
+            FS.mount(IDBFS, {}, "/persist");
+            Promise.all([loadGame(), syncStorage(true)]).then(() => {
+                status.textContent = "";
+                Module.removeRunDependency("veskar-files");
+            }, (error) => {
+                status.textContent = "The game could not be loaded: " + error.message;
+                console.error(error);
+            });
+        }],
+        onRuntimeInitialized: () => {
+            canvas.focus();
+            const seed = params.get("seed");
+            Module.callMain(seed !== null && /^[0-9]+$/.test(seed) ? ["--seed", seed] : []);
+        },
+    };
+    window.addEventListener("pagehide", syncToBrowser);
+})();
