@@ -70,7 +70,10 @@ void speakingThread(const std::shared_ptr<SpeechDispatcherSpeech::Shared>& share
             continue;
         }
         prepareFor(spd, c, language);
-        if (spd_say(spd, SPD_TEXT, c.text.c_str()) < 0) {
+        // Message priority queues behind what is being said; text priority
+        // would cut it short, and the choices would cut off their question.
+        // What interrupts is cancelled above.
+        if (spd_say(spd, SPD_MESSAGE, c.text.c_str()) < 0) {
             std::cerr << "veskar: speech-dispatcher stopped answering; self-voicing is silent from now on\n";
             std::lock_guard lock(s.mutex);
             s.failed = true;
