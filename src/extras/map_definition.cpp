@@ -121,7 +121,31 @@ LineResult routeLine(std::string_view line, MapDefinition& map) {
     return {};
 }
 
+// "place number,name" of the section after ":END".
+LineResult nameLine(std::string_view line, MapDefinition& map) {
+    const std::size_t comma = line.find(',');
+    if (comma == std::string_view::npos) return fault("a place name needs \"number,name\"");
+    const auto number = numberIn(line.substr(0, comma), 0, kMapPlaces - 1, "place number");
+    if (!number) return fault(number.error());
+    const std::string_view name = line.substr(comma + 1);
+    if (name.empty()) return fault("the name of place " + std::to_string(*number) + " is empty");
+    if (name.size() > kMapSpokenNameMax)
+        return fault("the name of place " + std::to_string(*number) + " is longer than " +
+                     std::to_string(kMapSpokenNameMax) + " bytes");
+    map.places[static_cast<std::size_t>(*number)].spokenName = std::string(name);
+    return {};
+}
+
 } // namespace
+
+std::string spokenPlaceName(const MapDefinition& map, int place) {
+    if (place < 0 || place >= kMapPlaces) return {};
+    const MapPlace& p = map.places[static_cast<std::size_t>(place)];
+    if (!p.spokenName.empty()) return p.spokenName;
+    if (!p.script.empty()) return p.script;
+    if (!p.picture.empty()) return p.picture;
+    return sjisText("場所") + std::to_string(place);
+}
 
 MapDefinition parseMapDefinition(std::string_view text, std::string_view scriptName) {
     MapDefinition map;
@@ -143,6 +167,10 @@ MapDefinition parseMapDefinition(std::string_view text, std::string_view scriptN
     if (!found) return map;
 
     const std::string script = cp932ToUtf8(scriptName);
+    const auto leftOut = [&](const std::string& why) {
+        map.problems.push_back(script + ":" + std::to_string(lines.number()) + ": " + why +
+                               "; the line is left out");
+    };
     enum class Section { Places, Routes } section = Section::Places;
     while (nextLine()) {
         if (line.empty()) continue;
@@ -150,14 +178,32 @@ MapDefinition parseMapDefinition(std::string_view text, std::string_view scriptN
             section = Section::Routes;
             continue;
         }
-        if (section == Section::Routes && line == ":END") return map;
+        if (section == Section::Routes && line == ":END") break;
         const LineResult read = section == Section::Places ? placeLine(line, map) : routeLine(line, map);
-        if (!read)
-            map.problems.push_back(script + ":" + std::to_string(lines.number()) + ": " + read.error() +
-                                   "; the line is left out");
+        if (!read) leftOut(read.error());
     }
-    map.problems.push_back(script + ": the text ends before " +
-                           std::string(section == Section::Places ? "\":ROUTE\"" : "\":END\""));
+    if (line != ":END" || section != Section::Routes) {
+        map.problems.push_back(script + ": the text ends before " +
+                               std::string(section == Section::Places ? "\":ROUTE\"" : "\":END\""));
+        return map;
+    }
+    // The names in words, read as written: upper case would change the
+    // second byte of many two-byte characters.
+    std::string_view raw;
+    bool names = false;
+    while (lines.next(raw)) {
+        if (raw.empty()) continue;
+        if (upperAscii(raw) == ":NAMES") {
+            names = true;
+            continue;
+        }
+        if (raw[0] == ':') {
+            names = false;
+            continue;
+        }
+        if (!names || raw[0] == ';') continue;
+        if (const LineResult read = nameLine(raw, map); !read) leftOut(read.error());
+    }
     return map;
 }
 

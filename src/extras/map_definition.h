@@ -9,6 +9,12 @@
 //   :ROUTE
 //   1,1,2,620,260,4,600,280,5
 //   :END
+//   :NAMES
+//   1,灯台
+//
+// After ":END" a game may name its places in words for self-voicing: a
+// ":NAMES" line, then "place number,name" lines (the names kept as written,
+// letter case and all). Readers that stop at ":END" never see them.
 //
 // Every number is checked against what it indexes; a line that breaks a
 // limit is left out, and the reader says which line and why.
@@ -26,8 +32,9 @@ constexpr int kMapRoutes = 100;     // route numbers 1 ... 99 (0 unused)
 constexpr int kMapExits = 5;        // exits of one place
 constexpr int kMapRoutePoints = 20; // points of one route
 constexpr int kArrowDirections = 16;
-constexpr std::size_t kMapNameMax = 15;      // script and picture names
-constexpr std::size_t kMapConditionMax = 31; // exit conditions
+constexpr std::size_t kMapNameMax = 15;       // script and picture names
+constexpr std::size_t kMapConditionMax = 31;  // exit conditions
+constexpr std::size_t kMapSpokenNameMax = 63; // names in words
 
 struct MapExit {
     int route = 0; // 0: no exit
@@ -41,6 +48,8 @@ struct MapPlace {
     std::string script;
     std::string picture;
     std::array<MapExit, kMapExits> exits{};
+    // The place in words, Shift-JIS (from ":NAMES"); empty when the game gives none.
+    std::string spokenName;
     // Whether the place is on the screen: x1 <= x < x2 and y1 <= y < y2.
     bool contains(int x, int y) const { return x1 <= x && x < x2 && y1 <= y && y < y2; }
     bool operator==(const MapPlace&) const = default;
@@ -70,5 +79,9 @@ struct MapDefinition {
 // before it is read). Without a ":PLACE" line nothing is read. `scriptName`
 // names the script in the problems.
 MapDefinition parseMapDefinition(std::string_view text, std::string_view scriptName);
+
+// What self-voicing calls a place: its name in words, else the name of its
+// script, else of its picture, else "場所" and its number (Shift-JIS).
+std::string spokenPlaceName(const MapDefinition& map, int place);
 
 } // namespace veskar

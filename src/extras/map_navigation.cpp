@@ -312,10 +312,10 @@ void MapNavigation::mapHover(Point p) {
     } else if (mapHoverItem_ == kReturnItem) {
         screen.show(next);
     }
-    // The places have their names only as pictures: their scripts name them aloud.
+    // On the screen a place is named by a picture; aloud, by the name in words the game gives.
     if (item != mapHoverItem_ && item == kReturnItem) engine_.narrator.itemReached(sjisText("戻る"));
     if (item != mapHoverItem_ && item >= 1 && item <= kMapExits)
-        engine_.narrator.itemReached(definition_.places[static_cast<std::size_t>(target)].script);
+        engine_.narrator.itemReached(spokenPlaceName(definition_, target));
     mapHoverItem_ = item;
 }
 

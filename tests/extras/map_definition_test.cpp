@@ -1,8 +1,10 @@
 // The map's definition "mapctrl": places, exits and routes as they are read,
-// and every line that breaks a limit left out with one line saying why.
+// the places' names in words after ":END", and every line that breaks a
+// limit left out with one line saying why.
 
 #include <gtest/gtest.h>
 
+#include "core/sjis.h"
 #include "extras/map_definition.h"
 
 namespace veskar {
@@ -117,6 +119,49 @@ TEST(MapDefinition, ATextEndingEarlyIsReadToItsEndAndSaidOnce) {
     ASSERT_EQ(noEnd.problems.size(), 1u);
     EXPECT_NE(noEnd.problems[0].find("ends before \":END\""), std::string::npos);
     EXPECT_EQ(noEnd.routes[3].pointCount, 1);
+}
+
+// Names are kept byte for byte: "テ" is 0x83 0x65, which upper case would turn into "ウ".
+TEST(MapDefinition, NamesInWordsAfterTheEndAreReadAsWritten) {
+    const std::string text = ":PLACE\n1,0,0,10,10,0,0,TOWER,MN_TOWER\n2,0,0,10,10,0,0,,MN_POST\n"
+                             "3,0,0,10,10,0,0,ISLE_PORT,MN_PORT\n4,0,0,10,10,0,0,,\n:ROUTE\n:END\n"
+                             ":names\n;a comment\n1," +
+                             sjisText("テラスの灯台") + "\n\n:OTHER\n3,NOT A NAME\n";
+    const MapDefinition map = parseMapDefinition(text, "mapctrl");
+    EXPECT_TRUE(map.problems.empty()) << map.problems.front();
+    EXPECT_EQ(map.places[1].spokenName, sjisText("テラスの灯台"));
+    EXPECT_TRUE(map.places[3].spokenName.empty()) << "another section ends the names";
+
+    // What self-voicing calls each place: its name, else its script, its picture, its number.
+    EXPECT_EQ(spokenPlaceName(map, 1), sjisText("テラスの灯台"));
+    EXPECT_EQ(spokenPlaceName(map, 3), "ISLE_PORT");
+    EXPECT_EQ(spokenPlaceName(map, 2), "MN_POST");
+    EXPECT_EQ(spokenPlaceName(map, 4), sjisText("場所4"));
+    EXPECT_EQ(spokenPlaceName(map, 30), "");
+}
+
+TEST(MapDefinition, ABadNameLineIsLeftOutWithOneLineNamingIt) {
+    struct Case {
+        const char* what;
+        std::string line;
+        const char* says;
+    } cases[] = {
+        {"no comma", "1 LIGHTHOUSE", "needs \"number,name\""},
+        {"place 30", "30,LIGHTHOUSE", "place number 30 is outside 0 ... 29"},
+        {"an empty name", "1,", "is empty"},
+        {"a name of 64 bytes", "1," + std::string(64, 'x'), "longer than 63 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string text =
+            ":PLACE\n:ROUTE\n:END\n:NAMES\n" + c.line + "\n2," + std::string(63, 'y') + "\n";
+        const MapDefinition map = parseMapDefinition(text, "mapctrl");
+        ASSERT_EQ(map.problems.size(), 1u);
+        EXPECT_TRUE(map.problems[0].starts_with("mapctrl:5: ")) << map.problems[0];
+        EXPECT_NE(map.problems[0].find(c.says), std::string::npos) << map.problems[0];
+        EXPECT_TRUE(map.places[1].spokenName.empty());
+        EXPECT_EQ(map.places[2].spokenName.size(), 63u) << "63 bytes are allowed";
+    }
 }
 
 } // namespace

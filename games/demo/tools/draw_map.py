@@ -12,7 +12,7 @@ Into games/demo/source/vk_gra:
   mn_tower, mn_post, mn_port   the name of each place, shown while pointed at
 Into games/demo/source/vk_data:
   mapctrl.txt  the places and the routes, whose points follow the roads drawn
-               on the map
+               on the map, and the places' names in words
 
     python3 games/demo/tools/draw_map.py [--font FILE.ttf]
 
@@ -228,6 +228,10 @@ def definition():
             fields += [str(x), str(y), str(d)]
         lines.append(",".join(fields))
     lines.append(":END")
+    # The names in words, for players who hear the map rather than see it.
+    lines.append(":NAMES")
+    for number, _, _, _, name, _ in PLACES:
+        lines.append(f"{number},{name}")
     return "\n".join(lines) + "\n"
 
 
@@ -247,7 +251,7 @@ def main():
         save(name_picture(font, name), "vk_gra", picture.lower())
     path = os.path.join(SOURCE, "vk_data", "mapctrl.txt")
     with open(path, "w", encoding="utf-8") as out:
-        out.write(";島の地図 - written by games/demo/tools/draw_map.py: the places, then the routes\n")
+        out.write(";島の地図 - written by games/demo/tools/draw_map.py: the places, the routes, the names\n")
         out.write(definition())
     print("wrote", os.path.relpath(path, os.path.join(SOURCE, "..", "..", "..")))
 
