@@ -146,7 +146,9 @@ void Recollection::OpenRecollection() {
     DragSource = 0;
     PreviewCountdown = 0;
     DoubleClickCountdown = 0;
+    narrated_.clear();
     redrawAll();
+    engine_.narrator.announce(sjisText("回想"));
 }
 
 void Recollection::freePictures() {

@@ -135,6 +135,15 @@ private:
     // The held scene or entry goes back where it came from; nothing changes.
     void putBack();
 
+    // Self-voicing: what lies under `p` as the player hears it (a tab, a
+    // list page, a scene, a playlist entry, a slot or a button; while a scene
+    // or entry is held, where it would go), Shift-JIS; empty for nothing.
+    std::string spokenAt(Point p) const;
+    // Says what lies under `p` when it is not what was said last.
+    void narrateAt(Point p);
+    // The first group heading of list `label` when it is unlocked, else empty.
+    std::string_view listHeading(std::string_view label) const;
+
     // What lies under a point, in MenuHover's numbers (0 nothing).
     int hitTest(Point p) const;
     // The list position under a point: a scene cell or a playlist entry; 0 none.
@@ -161,6 +170,7 @@ private:
     ReturnRecord saved_;
     bool sceneSkipShown_ = false;
     bool slotsRead_ = false;
+    std::string narrated_; // what narrateAt said last
 };
 
 } // namespace veskar

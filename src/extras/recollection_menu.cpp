@@ -270,8 +270,96 @@ bool Recollection::sceneLitAt(Point p) const {
     return (inList(p) ? cellAt(p) : hitTest(p)) == MenuHover;
 }
 
+// --- What is heard -------------------------------------------------------------
+
+std::string_view Recollection::listHeading(std::string_view label) const {
+    const int start = definition.positionOf(label);
+    if (start < 0 || start + 1 >= static_cast<int>(definition.RecollectionTexts.size())) return {};
+    const std::string& line = definition.RecollectionTexts[at(start + 1)];
+    if (line.size() < 2 || line[0] != '*' || !engine_.vars.recollection.test(start + 1)) return {};
+    return std::string_view(line).substr(1);
+}
+
+std::string Recollection::spokenAt(Point p) const {
+    const auto number = [](int n) { return std::to_string(n); };
+    const Playlist& list = slotTable.SlotPlaylists[at(CurrentSlot)];
+    if (DragSource != 0) {
+        if (inPanel(p)) return number((p.y - kPanel.y) / kEntryPitch + 1) + sjisText("番目に置く");
+        if (inList(p) && DragSource >= kHoverEntry) return sjisText("再生リストから外す");
+        return {};
+    }
+    const std::string selected = sjisText("、選択中");
+    const int categories = std::min(definition.CategoryCount(), kTabs);
+    for (int i = 0; i < categories; ++i) {
+        if (!inside(tabRect(i), p)) continue;
+        const auto& labels = definition.CategoryLabels[at(i)];
+        std::string text = sjisText("分類") + number(i + 1);
+        if (!labels.empty())
+            if (const std::string_view heading = listHeading(labels.front()); !heading.empty())
+                text += " " + std::string(heading);
+        return i == CurrentCategory ? text + selected : text;
+    }
+    if (CurrentCategory < definition.CategoryCount()) {
+        const auto& labels = definition.CategoryLabels[at(CurrentCategory)];
+        const int n = static_cast<int>(labels.size());
+        if (n >= 2 && p.x >= kSelectorX && p.x < kSelectorX + kSelectorW && p.y >= kSelectorY &&
+            p.y < kSelectorY + kSelectorCell * n) {
+            const int page = (p.y - kSelectorY) / kSelectorCell;
+            std::string text = sjisText("ページ") + number(page + 1);
+            if (const std::string_view heading = listHeading(labels[at(page)]); !heading.empty())
+                text += " " + std::string(heading);
+            return page == SubPage[at(CurrentCategory)] ? text + selected : text;
+        }
+    }
+    if (inList(p)) {
+        const int c = cellAt(p);
+        return c >= 0 && c < kCells && CellItem[at(c)] != 0 ? textOf(CellItem[at(c)]) : std::string();
+    }
+    const int hit = hitTest(p);
+    if (hit >= kHoverEntry && hit < kHoverButton) {
+        const int n = hit - kHoverEntry;
+        return number(n + 1) + sjisText("番目 ") + textOf(list[at(n)]);
+    }
+    if (hit >= kHoverButton && hit < kHoverSlot) {
+        switch (hit - kHoverButton) {
+        case kLeave:
+            return sjisText("戻る");
+        case kPlay:
+            return sjisText("再生リストを再生");
+        case kClear:
+            return sjisText("再生リストを空にする");
+        case kName:
+            return sjisText("スロットに名前を付ける");
+        default:
+            return {};
+        }
+    }
+    if (hit >= kHoverSlot) {
+        const int slot = hit - kHoverSlot;
+        const Playlist& slotList = slotTable.SlotPlaylists[at(slot)];
+        const auto scenes =
+            std::count_if(slotList.begin(), slotList.begin() + kSlotUsed, [](int v) { return v != 0; });
+        std::string text = sjisText("記録スロット") + number(slot + 1);
+        // A slot the player never named shows "Record Slot N", which the number already says.
+        if (const std::string& name = slotTable.RecordSlotNames[at(slot)];
+            !name.empty() && name != "Record Slot " + number(slot + 1))
+            text += " " + name;
+        text += sjisText("、") + number(static_cast<int>(scenes)) + sjisText("場面");
+        return slot == CurrentSlot ? text + selected : text;
+    }
+    return {};
+}
+
+void Recollection::narrateAt(Point p) {
+    std::string text = spokenAt(p);
+    if (text == narrated_) return;
+    narrated_ = std::move(text);
+    if (!narrated_.empty()) engine_.narrator.itemReached(narrated_);
+}
+
 void Recollection::RecollectionMouseMove(Point p) {
     if (!menuOpen()) return;
+    narrateAt(p);
     if (DragSource != 0) {
         drawDragLabel(p);
         DragLast = p;
@@ -329,6 +417,7 @@ void Recollection::RecollectionMouseDown(MouseButton button, Point p) {
         if (i != CurrentCategory && inside(tabRect(i), p)) {
             CurrentCategory = i;
             redrawAll();
+            narrateAt(p);
             return;
         }
     if (CurrentCategory < definition.CategoryCount()) {
@@ -337,6 +426,7 @@ void Recollection::RecollectionMouseDown(MouseButton button, Point p) {
             p.y < kSelectorY + kSelectorCell * n) {
             SubPage[at(CurrentCategory)] = (p.y - kSelectorY) / kSelectorCell;
             redrawAll();
+            narrateAt(p);
             return;
         }
     }
@@ -366,6 +456,7 @@ void Recollection::RecollectionMouseDown(MouseButton button, Point p) {
         engine_.pictures.nextScreen.copyFrom(slotPanel, 0, 0, kPanel.width, kPanel.height, kPanel.x,
                                              kPanel.y);
         showNextScreen();
+        narrateAt(p);
     } else if (hit >= kHoverButton) {
         pressButton(hit - kHoverButton);
     }
@@ -392,6 +483,10 @@ bool Recollection::startDrag(Point p, bool byKeys) {
     if (byKeys) DragGrab = {kLabelSize.x / 2, kLabelSize.y / 2};
     DragLast = p;
     drawDragLabel(p);
+    const int item = DragSource >= kHoverEntry ? currentPlaylist()[at(DragSource - kHoverEntry)]
+                                               : CellItem[at(DragSource - 1)];
+    narrated_ = textOf(item) + sjisText("、移動中");
+    engine_.narrator.itemReached(narrated_);
     return true;
 }
 
@@ -456,6 +551,10 @@ std::optional<int> Recollection::dropHeld(std::optional<int> row) {
     } else if (fromEntry) {
         removePlaylistEntry(list, from);
     }
+    narrated_ = landed              ? std::to_string(*landed + 1) + sjisText("番目に置きました")
+                : row || !fromEntry ? sjisText("取り消しました")
+                                    : sjisText("再生リストから外しました");
+    engine_.narrator.itemReached(narrated_);
     closePlaylistGaps(list);
     DragSource = 0;
     DrawSlotPanel();
@@ -467,6 +566,8 @@ std::optional<int> Recollection::dropHeld(std::optional<int> row) {
 void Recollection::putBack() {
     DragSource = 0;
     MenuHover = 0;
+    narrated_ = sjisText("取り消しました");
+    engine_.narrator.itemReached(narrated_);
     // The label goes from the window; the lists are as they were.
     showNextScreen();
 }

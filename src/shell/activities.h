@@ -20,6 +20,11 @@ public:
     virtual void SimpleScreenMouseDown(MouseButton button, Point p) = 0;
     virtual void SimpleScreenMouseMove(Point p) = 0;
     virtual void SimpleScreenMouseUp(Point p) = 0;
+    // Keys on the simple screen: where an arrow (keys::Left ... keys::Down)
+    // puts the pointer from `pointer` (Left and Right on a volume bar move its
+    // knob one step instead, and the pointer with it), or, for keys::Escape,
+    // where the button back to the game lies; nothing when there is nowhere to go.
+    virtual std::optional<Point> simpleScreenKeyTarget(int key, Point pointer) = 0;
     // The settings: the simple screen or the dialog.
     virtual void OpenSettings() = 0;
 
@@ -37,6 +42,9 @@ public:
     virtual void TextLogMouseMove(Point p) = 0;
     virtual void TextLogMouseUp(Point p) = 0;
     virtual void TextLogWheel(int delta) = 0;
+    // Up and Down in the text log: the row the pointer goes to, the next
+    // older or newer line, the view scrolling as it must; nothing for other keys.
+    virtual std::optional<Point> textLogKeyTarget(int key, Point pointer) = 0;
 
     // Page recall (ScreenMode 9): -1 one page back, +1 one forward.
     virtual void OpenPageRecall() = 0;

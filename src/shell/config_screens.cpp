@@ -2,12 +2,16 @@
 
 #include <algorithm>
 
+#include "core/sjis.h"
 #include "graphics/kernels.h"
 #include "platform/clock.h"
+#include "platform/keys.h"
 #include "platform/settings_dialogs.h"
 #include "shell/config_dialog.h"
 #include "shell/engine.h"
+#include "shell/key_navigation.h"
 #include "shell/simple_screen_layout.h"
+#include "shell/simple_screen_speech.h"
 
 namespace veskar {
 
@@ -17,7 +21,11 @@ bool hasHover(int area) {
     return area == kAreaDialog || area == kAreaClose || area == kAreaVoiceTest || area == kAreaDefaultVolumes;
 }
 
+bool isVolumeBar(int area) { return area >= kAreaVolumeBar1 && area < kAreaVolumeBar1 + 4; }
+
 constexpr std::uint32_t kScreenModeSettleMs = 100;
+// A key moves a volume knob by a tenth of the bar.
+constexpr int kVolumeKeyStep = (kVolumeMax - kVolumeMin) / 10;
 } // namespace
 
 void ConfigScreens::OpenSettings() {
@@ -127,6 +135,7 @@ void ConfigScreens::openSimpleScreen() {
     shown_ = true;
     drawSimpleScreen();
     engine_.screen.showAt(engine_.pictures.nextScreen, 0, 0);
+    engine_.narrator.announce(sjisText("設定画面"));
 }
 
 int& ConfigScreens::barVolume(int bar) {
@@ -178,6 +187,7 @@ void ConfigScreens::SimpleScreenMouseMove(Point p) {
         setBarVolume(draggedBar_, v);
         drawSimpleScreen();
         engine_.screen.showAt(engine_.pictures.nextScreen, 0, 0);
+        narrateArea(kAreaVolumeBar1 + draggedBar_ - 1);
         return;
     }
     const int area = simpleAreaAt(engine_.definition, p);
@@ -185,6 +195,58 @@ void ConfigScreens::SimpleScreenMouseMove(Point p) {
     if (hasHover(hoverArea_)) paintArea(hoverArea_, face_);
     if (hasHover(area)) paintArea(area, lit_);
     hoverArea_ = area;
+    narrateArea(area);
+}
+
+void ConfigScreens::narrateArea(int area) {
+    const std::string text = simpleAreaSpeech(area, engine_.settings, engine_.sound.MasterVolume);
+    if (!text.empty()) engine_.narrator.itemReached(text);
+}
+
+std::optional<Point> ConfigScreens::areaTarget(int area) const {
+    const GameDefinition& d = engine_.definition;
+    const Rect4 r = simpleAreaRect(d, area);
+    if (r.v[2] <= r.v[0] || r.v[3] <= r.v[1]) return std::nullopt;
+    const Rect rect{r.v[0], r.v[1], r.v[2] - r.v[0], r.v[3] - r.v[1]};
+    Point p = centreOf(rect);
+    if (isVolumeBar(area)) {
+        // On the knob: a click there keeps the volume as it is.
+        const int bar = area - kAreaVolumeBar1 + 1;
+        const int volume = std::clamp(barVolume(bar), kVolumeMin, kVolumeMax);
+        p.x = pointerForVolume(d, knobHalfWidth_, bar, volume);
+    }
+    return p;
+}
+
+std::optional<Point> ConfigScreens::simpleScreenKeyTarget(int key, Point pointer) {
+    if (!shown_ || draggedBar_ != 0) return std::nullopt;
+    if (key == keys::Escape) return areaTarget(kAreaClose);
+    const GameDefinition& d = engine_.definition;
+    const int at = simpleAreaAt(d, pointer);
+    if (isVolumeBar(at) && (key == keys::Left || key == keys::Right)) {
+        const int bar = at - kAreaVolumeBar1 + 1;
+        const int now = std::clamp(barVolume(bar), kVolumeMin, kVolumeMax);
+        const int next =
+            std::clamp(now + (key == keys::Right ? kVolumeKeyStep : -kVolumeKeyStep), kVolumeMin, kVolumeMax);
+        if (next != now) {
+            setBarVolume(bar, next);
+            drawSimpleScreen();
+            engine_.screen.showAt(engine_.pictures.nextScreen, 0, 0);
+        }
+        narrateArea(at);
+        return areaTarget(at);
+    }
+    std::vector<Rect> targets;
+    std::vector<int> areas;
+    for (int area = kAreaWindowed; area <= kAreaDefaultVolumes; ++area) {
+        const Rect4 r = simpleAreaRect(d, area);
+        if (r.v[2] <= r.v[0] || r.v[3] <= r.v[1]) continue;
+        targets.push_back({r.v[0], r.v[1], r.v[2] - r.v[0], r.v[3] - r.v[1]});
+        areas.push_back(area);
+    }
+    const auto index = targetForArrow(targets, pointer, key);
+    if (!index) return std::nullopt;
+    return areaTarget(areas[*index]);
 }
 
 void ConfigScreens::SimpleScreenMouseDown(MouseButton, Point p) {
@@ -234,6 +296,7 @@ void ConfigScreens::SimpleScreenMouseDown(MouseButton, Point p) {
         st.Vol[1] = d.VOLUME2;
         st.Vol[2] = d.VOLUME3;
         engine_.sound.ApplyVolumes();
+        engine_.narrator.itemReached(sjisText("音量を標準に戻しました"));
         break;
     default: { // the volume bars
         const int bar = area - kAreaVolumeBar1 + 1;
@@ -243,6 +306,8 @@ void ConfigScreens::SimpleScreenMouseDown(MouseButton, Point p) {
         break;
     }
     }
+    // The value as it now stands; the buttons have said what they did, or sound.
+    if (area <= kAreaSkipUnread || isVolumeBar(area)) narrateArea(area);
     drawSimpleScreen();
     engine_.screen.showAt(engine_.pictures.nextScreen, 0, 0);
     // The pressed look of a button, until the button is let go.

@@ -5,6 +5,8 @@
 // setting. Both store each change at once; closing applies what needs more
 // work (screen mode, text appearance).
 
+#include <optional>
+
 #include "core/picture.h"
 #include "platform/host.h"
 #include "shell/input.h"
@@ -38,6 +40,11 @@ public:
     void SimpleScreenMouseMove(Point position);
     void SimpleScreenMouseUp(Point position);
     void CloseSimpleScreen();
+    // Keys on the screen: an arrow puts the pointer on the next area that
+    // way (a volume bar's knob, where a click keeps the volume); Left and
+    // Right on a bar move its knob a step and the pointer with it; Escape
+    // points at the button back to the game. Nothing when there is nowhere to go.
+    std::optional<Point> simpleScreenKeyTarget(int key, Point pointer);
 
     // The area under the pointer (0 none, 1-16) and the bar being dragged (0 none, 1-4).
     int hoverArea() const { return hoverArea_; }
@@ -49,9 +56,14 @@ private:
     // Copies the area's rectangle of `from` straight onto the window.
     void paintArea(int area, const Picture& from);
     int& barVolume(int bar);
+    int barVolume(int bar) const { return const_cast<ConfigScreens*>(this)->barVolume(bar); }
     void setBarVolume(int bar, int volume);
     // Leaves or enters full screen as SMode asks, and stores what it applied.
     void switchScreenMode();
+    // Where the keys put the pointer on an area; nothing for an area the game leaves empty.
+    std::optional<Point> areaTarget(int area) const;
+    // Says the area's name and value as they stand.
+    void narrateArea(int area);
 
     Engine& engine_;
     bool shown_ = false;

@@ -17,6 +17,9 @@ void EngineActivities::SimpleScreenMouseDown(MouseButton b, Point p) {
 }
 void EngineActivities::SimpleScreenMouseMove(Point p) { engine_.config.SimpleScreenMouseMove(p); }
 void EngineActivities::SimpleScreenMouseUp(Point p) { engine_.config.SimpleScreenMouseUp(p); }
+std::optional<Point> EngineActivities::simpleScreenKeyTarget(int key, Point pointer) {
+    return engine_.config.simpleScreenKeyTarget(key, pointer);
+}
 void EngineActivities::OpenSettings() { engine_.config.OpenSettings(); }
 
 void EngineActivities::askConfirm(int kind) { engine_.screens.askConfirm(kind); }
@@ -30,6 +33,9 @@ void EngineActivities::TextLogMouseDown(MouseButton b, Point p) { engine_.textLo
 void EngineActivities::TextLogMouseMove(Point p) { engine_.textLog.TextLogMouseMove(p); }
 void EngineActivities::TextLogMouseUp(Point p) { engine_.textLog.TextLogMouseUp(p); }
 void EngineActivities::TextLogWheel(int delta) { engine_.textLog.TextLogWheel(delta); }
+std::optional<Point> EngineActivities::textLogKeyTarget(int key, Point pointer) {
+    return engine_.textLog.keyTarget(key, pointer);
+}
 
 void EngineActivities::OpenPageRecall() { engine_.pageRecall.OpenPageRecall(); }
 void EngineActivities::PageRecallStep(int direction) { engine_.pageRecall.PageRecallStep(direction); }

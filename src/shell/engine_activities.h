@@ -16,6 +16,7 @@ public:
     void SimpleScreenMouseDown(MouseButton button, Point p) override;
     void SimpleScreenMouseMove(Point p) override;
     void SimpleScreenMouseUp(Point p) override;
+    std::optional<Point> simpleScreenKeyTarget(int key, Point pointer) override;
     void OpenSettings() override;
 
     void askConfirm(int kind) override;
@@ -29,6 +30,7 @@ public:
     void TextLogMouseMove(Point p) override;
     void TextLogMouseUp(Point p) override;
     void TextLogWheel(int delta) override;
+    std::optional<Point> textLogKeyTarget(int key, Point pointer) override;
 
     void OpenPageRecall() override;
     void PageRecallStep(int direction) override;

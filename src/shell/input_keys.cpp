@@ -24,7 +24,7 @@ void Input::keyDown(int key) {
     if (arrowOnScreens(key)) return;
     auto& run = engine_.run;
     if (run.ConfirmKind != 0 || run.BacklogOpen || run.InEffect || run.Busy) return;
-    // The in-game configuration screen takes the mouse only.
+    // The in-game configuration screen takes its keys in arrowOnScreens and keyOnScreens.
     if (activities_->simpleScreenShown()) return;
     if (run.ChoiceMode == choice_mode::kTree && key >= keys::Left && key <= keys::Down) {
         moveTreePointer(key);
@@ -128,12 +128,18 @@ bool Input::extrasScreenShown() const {
     return mode == screen_mode::kMap || mode == screen_mode::kGallery || mode == screen_mode::kRecollection;
 }
 
-// Arrows where the mouse was made for: the yes/no band and the extras'
-// screens. False when the key is left to the rules of play.
+// Arrows where the mouse was made for: the yes/no band, the text log, the
+// in-game settings screen and the extras' screens. False when the key is left
+// to the rules of play.
 bool Input::arrowOnScreens(int key) {
     const auto& run = engine_.run;
     if (key < keys::Left || key > keys::Down) return false;
-    if (run.InEffect || run.Busy || run.BacklogOpen) return false;
+    if (run.InEffect || run.Busy) return false;
+    if (run.BacklogOpen) {
+        // Up and Down read the log row by row.
+        if (const auto target = activities_->textLogKeyTarget(key, pointer_)) pointAt(*target);
+        return true;
+    }
     if (run.ConfirmKind != 0) {
         // Any arrow goes from one answer to the other.
         const Point yes{335, 208}, no{420, 208};
@@ -141,7 +147,11 @@ bool Input::arrowOnScreens(int key) {
         pointAt(onYes ? no : yes);
         return true;
     }
-    if (!extrasScreenShown() || activities_->simpleScreenShown()) return false;
+    if (activities_->simpleScreenShown()) {
+        if (const auto target = activities_->simpleScreenKeyTarget(key, pointer_)) pointAt(*target);
+        return true;
+    }
+    if (!extrasScreenShown()) return false;
     if (const auto target = activities_->extrasKeyTarget(key, pointer_)) pointAt(*target);
     return true;
 }
@@ -152,7 +162,8 @@ bool Input::arrowOnScreens(int key) {
 // the recollection's scene under the pointer at once. On the recollection
 // menu Space picks up the scene or playlist entry under the pointer, as the
 // mouse drags it; while it is held, Return (or Space) drops it and Escape
-// puts it back. False when the key is left to the rules of play.
+// puts it back. Escape on the in-game settings screen goes back to the game.
+// False when the key is left to the rules of play.
 bool Input::keyOnScreens(int c) {
     const auto& run = engine_.run;
     const bool escape = c == keys::Escape;
@@ -164,7 +175,16 @@ bool Input::keyOnScreens(int c) {
         activities_->confirmMouseDown(escape ? MouseButton::Right : MouseButton::Left, pointer_);
         return true;
     }
-    if (activities_->simpleScreenShown() || run.InEffect || run.Busy) return false;
+    if (run.InEffect || run.Busy) return false;
+    if (activities_->simpleScreenShown()) {
+        // Escape goes back to the game by the screen's own button.
+        if (!escape) return false;
+        if (const auto back = activities_->simpleScreenKeyTarget(keys::Escape, pointer_)) {
+            pointAt(*back);
+            clickAt(MouseButton::Left, *back);
+        }
+        return true;
+    }
     if (!run.BacklogOpen && run.ScreenMode == screen_mode::kRecollection) {
         // The pointer is put down again, so that what lies under it lights up.
         if (const auto next = activities_->recollectionDragKey(go ? keys::Return : c, pointer_)) {
@@ -245,6 +265,8 @@ void Input::keyPress(int c) {
     if (run.ConfirmKind != 0) return;
     if (run.BacklogOpen) {
         if (c == keys::Backspace) activities_->CloseTextLog();
+        // On a voice row, Return plays the voice again as a click does.
+        if (c == keys::Return || isLetter(c, 'Z')) clickAt(MouseButton::Left, pointer_);
         return;
     }
     // A left click wherever the click would go, the simple settings screen too.

@@ -145,6 +145,13 @@ void Narrator::pageWaits(bool voicePlaying, bool skipping) {
     say(part, Kind::Page, true);
 }
 
+void Narrator::pageRecalled(std::string_view speaker, std::string_view text) {
+    std::string whole(speaker);
+    if (!whole.empty()) whole += separator();
+    whole += text;
+    say(whole, Kind::Page, true);
+}
+
 void Narrator::choicesShown(int count) {
     // The question on the page comes first: choices follow it without a wait.
     const bool question = saidUpTo_ < pageText_.size() || (!speaker_.empty() && !speakerSaid_);

@@ -42,6 +42,10 @@ public:
     // said whole. Not while skipping; not over a voice unless the player asked.
     void pageWaits(bool voicePlaying, bool skipping);
 
+    // A page looked back at (page recall): its speaker, when it has one, and
+    // its text, said whole at once in place of whatever is being said.
+    void pageRecalled(std::string_view speaker, std::string_view text);
+
     // --- Choices, menus and the rest --------------------------------------
     // "選択肢" and how many, after the question the page asks.
     void choicesShown(int count);

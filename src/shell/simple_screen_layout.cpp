@@ -1,5 +1,6 @@
 #include "shell/simple_screen_layout.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace veskar {
@@ -83,6 +84,20 @@ int volumeAtPointer(const GameDefinition& d, int knobHalfWidth, int bar, int x) 
     if (travel <= 0) return kVolumeMin;
     const std::int64_t v = (d0 - q) * -kVolumeMin / travel + kVolumeMin;
     return static_cast<int>(v < kVolumeMin ? kVolumeMin : v > kVolumeMax ? kVolumeMax : v);
+}
+
+int pointerForVolume(const GameDefinition& d, int knobHalfWidth, int bar, int volume) {
+    // The volume only grows along the bar: the first x that reaches it, by halving.
+    std::int64_t low = d.CFG_VOL[bar - 1][0];
+    std::int64_t high = std::min<std::int64_t>(low + std::max(0, d.CFG_VOL_BAR[0]), INT32_MAX);
+    while (low < high) {
+        const std::int64_t mid = low + (high - low) / 2;
+        if (volumeAtPointer(d, knobHalfWidth, bar, static_cast<int>(mid)) >= volume)
+            high = mid;
+        else
+            low = mid + 1;
+    }
+    return static_cast<int>(std::clamp<std::int64_t>(low, INT32_MIN, INT32_MAX));
 }
 
 } // namespace veskar

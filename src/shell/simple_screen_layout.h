@@ -44,4 +44,8 @@ int knobX(const GameDefinition& d, int knobHalfWidth, int bar, int volume);
 // in steps between.
 int volumeAtPointer(const GameDefinition& d, int knobHalfWidth, int bar, int x);
 
+// The leftmost x on bar 1-4 whose volume is `volume` or more: a click there
+// keeps that volume as near as the bar's steps allow.
+int pointerForVolume(const GameDefinition& d, int knobHalfWidth, int bar, int volume);
+
 } // namespace veskar

@@ -12,6 +12,17 @@ namespace {
 constexpr int kRecallTextColour = 4; // yellow
 constexpr std::size_t kVoiceNameMax = 128;
 constexpr int kCloseTransition = 1;
+
+// The characters of grid rows [first, last) in reading order. A cell a
+// character does not fill holds 0, and no byte of a character is 0.
+std::string gridText(const std::array<std::uint8_t, kHistoryTextBytes>& text, int first, int last) {
+    std::string out;
+    for (int r = first; r < last; ++r)
+        for (int c = 0; c < kPageColumns; ++c)
+            if (const auto b = text[static_cast<std::size_t>(r * kPageColumns + c)]; b != 0)
+                out += static_cast<char>(b);
+    return out;
+}
 } // namespace
 
 bool PageRecall::open() const { return engine_.run.ScreenMode == screen_mode::kPageRecall; }
@@ -122,6 +133,10 @@ void PageRecall::DrawRecalledPage(std::int64_t k) {
     engine_.glyphs.SetTextColour(kRecallTextColour);
     engine_.layout.drawPage(grid);
     engine_.glyphs.SetTextColour(0);
+    // The first row holds the speaker's name unless the text fills the screen.
+    const bool named = !engine_.layout.fullScreenText();
+    engine_.narrator.pageRecalled(named ? gridText(page.text, 0, 1) : std::string(),
+                                  gridText(page.text, named ? 1 : 0, kPageRows));
 
     const std::string_view voices = page.voices;
     const std::string_view voice = voices.substr(0, std::min(voices.find(' '), kVoiceNameMax));

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "core/sjis.h"
 #include "graphics/kernels.h"
 #include "platform/clock.h"
+#include "platform/keys.h"
 #include "script/registers.h"
 #include "shell/engine.h"
 #include "text/plain_text.h"
@@ -44,6 +46,9 @@ constexpr int kWheelStep = 4;
 constexpr std::uint32_t kPressedMs = 50;
 
 bool within(int v, int low, int high) { return v >= low && v <= high; }
+
+// Where the keys put the pointer on a row: inside the column that lights up.
+constexpr int kKeyPointerX = (kTextX + kHoverColumnEnd) / 2;
 
 } // namespace
 
@@ -89,7 +94,9 @@ bool TextLogView::OpenTextLog() {
     LogScroll = 0;
     hoverRow_ = -1;
     arrowState_ = 0;
+    narratedLine_ = -1;
     DrawTextLog();
+    engine_.narrator.announce(sjisText("バックログ"));
     run.BacklogOpen = true;
     engine_.input.UpdateCommandAvailability();
     dragState_ = 0;
@@ -206,8 +213,8 @@ void TextLogView::TextLogMouseMove(Point at) {
         arrowState_ = 0;
     }
 
-    if (within(at.x, kTextX, kHoverColumnEnd) && within(at.y, kTopY, kRowsEndY)) {
-        const int row = (at.y - kTopY) / kRowPitch;
+    if (const int row = rowAt(at); row >= 0) {
+        narrateRow(row);
         if (row == hoverRow_) return;
         DrawTextLog();
         if (!rowVoices_[static_cast<std::size_t>(row)].empty()) {
@@ -224,6 +231,66 @@ void TextLogView::TextLogMouseMove(Point at) {
 }
 
 void TextLogView::TextLogMouseUp(Point) { dragState_ = 0; }
+
+int TextLogView::rowAt(Point at) {
+    if (!within(at.x, kTextX, kHoverColumnEnd) || !within(at.y, kTopY, kRowsEndY)) return -1;
+    return std::min((at.y - kTopY) / kRowPitch, kRows - 1);
+}
+
+int TextLogView::lastShownRow() const {
+    const int count = engine_.backlog.LogLineCount;
+    const int first = std::max(0, count - LogScroll - kRows);
+    return std::min(kRows, count - first) - 1;
+}
+
+void TextLogView::narrateRow(int row) {
+    const Backlog& log = engine_.backlog;
+    const int line = std::max(0, log.LogLineCount - LogScroll - kRows) + row;
+    if (row > lastShownRow() || line == narratedLine_) return;
+    narratedLine_ = line;
+    const std::string_view text = log.lineText(line);
+    // A voice row shows only its speaker icon; a click on it, or Return, plays
+    // the voice. A blank row between pages has nothing to say.
+    if (!text.empty() && text[0] == '@')
+        engine_.narrator.itemReached(sjisText("ボイス"));
+    else if (!text.empty())
+        engine_.narrator.itemReached(std::string(text));
+}
+
+std::optional<Point> TextLogView::keyTarget(int key, Point pointer) {
+    if (!engine_.run.BacklogOpen || (key != keys::Up && key != keys::Down)) return std::nullopt;
+    const Backlog& log = engine_.backlog;
+    const int count = log.LogLineCount;
+    if (count == 0) return std::nullopt;
+    const auto firstShown = [&] { return std::max(0, count - LogScroll - kRows); };
+    // From the line under the pointer to the next one that has something to
+    // read (the blank lines between pages are passed over); from outside the
+    // rows, the newest line.
+    const int row = rowAt(pointer);
+    int line = count - 1;
+    if (row >= 0 && row <= lastShownRow()) {
+        const int step = key == keys::Up ? -1 : 1;
+        line = firstShown() + row;
+        for (int next = line + step; next >= 0 && next < count; next += step)
+            if (!log.lineText(next).empty()) {
+                line = next;
+                break;
+            }
+    } else {
+        while (line > 0 && log.lineText(line).empty())
+            --line;
+    }
+    // The view scrolls just far enough to show it.
+    if (line < firstShown())
+        scrollTo(count - kRows - line);
+    else if (line >= firstShown() + kRows)
+        scrollTo(count - line - 1);
+    // A scrolled view shows other lines under the same row: it lights up and is read anew.
+    hoverRow_ = -1;
+    const int at = line - firstShown();
+    narrateRow(at);
+    return Point{kKeyPointerX, kTopY + kRowPitch * at + kRowPitch / 2};
+}
 
 void TextLogView::TextLogWheel(int delta) {
     if (!engine_.run.BacklogOpen || delta == 0) return;

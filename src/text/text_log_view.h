@@ -5,6 +5,7 @@
 // The game waits while it is open.
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "core/picture.h"
@@ -33,6 +34,12 @@ public:
     void TextLogMouseUp(Point at);
     // Positive: away from the player, towards older lines.
     void TextLogWheel(int delta);
+    // Up and Down by keys: where the pointer goes, to the next older or newer
+    // line with something on it (blank lines between pages are passed over),
+    // the view scrolling as far as that takes; from outside the rows, the
+    // newest line. Each row is read out as the pointer reaches it. Nothing
+    // for any other key.
+    std::optional<Point> keyTarget(int key, Point pointer);
 
     // Lines back from the newest (0: the newest line at the bottom).
     int LogScroll = 0;
@@ -48,6 +55,12 @@ private:
     void showBarPart(int sheetX, int sheetY, int height, int y);
     // 50 ms with the arrow shown pressed.
     void holdPressed();
+    // The row under `at` (0 at the top), or -1 off the rows.
+    static int rowAt(Point at);
+    // The last row that shows a line, or -1 with an empty log.
+    int lastShownRow() const;
+    // Reads out the line shown on `row` once it is reached.
+    void narrateRow(int row);
 
     Engine& engine_;
     Picture LogBackground;
@@ -62,6 +75,7 @@ private:
     int arrowState_ = 0; // 0 none, 1 up lit, 2 down lit
     int dragState_ = 0;  // 0 none, 1 up arrow pressed, 2 down arrow pressed, 3 dragging the thumb
     int lastDragScroll_ = 0;
+    int narratedLine_ = -1; // the log line last read out
 };
 
 } // namespace veskar

@@ -3,7 +3,9 @@
 // each page once with its speaker and its ruby read as the reading, the
 // questions before their choices and each choice as the keys reach it, the
 // right-click menu's item, auto mode starting and ending, Alt+V turning
-// self-voicing off and on, and the last page.
+// self-voicing off and on, the island map's places by their names, and the
+// last page. Beside the story, the in-game settings screen, the text log,
+// page recall and the recollection menu are heard as the keys reach them.
 
 #include <gtest/gtest.h>
 
@@ -93,6 +95,9 @@ TEST(DemoSpeech, TheKeysOnlyPlayIsHeardPageByPageChoiceByChoice) {
         "灯台守：最後に見回りだ。どこを見ておく？",
         "選択肢 3",
         "灯台の足元",
+        // The map's places by the names the game gives them, not by their scripts.
+        "郵便局",
+        "港",
         "ここまで遊んでくれてありがとう。",
     };
     long long at = 0;
@@ -123,6 +128,104 @@ TEST(DemoSpeech, TheKeysOnlyPlayIsHeardPageByPageChoiceByChoice) {
     }
     const std::string page = "灯台守：まずは、このみさきから見えるものをひととおり見ておくといい。";
     EXPECT_EQ(std::count_if(log.begin(), log.end(), [&](const Utterance& u) { return u.text == page; }), 1);
+}
+
+// Runs the demo with `input` and self-voicing on; the utterances heard.
+std::vector<Utterance> hear(const test::FreshDemo& demo, const std::string& input, int untilMs) {
+    const fs::path work = demo.path() / "run";
+    fs::create_directories(work);
+    std::ofstream(work / "play.input") << input;
+    const auto run =
+        test::runProgram(VESKAR_EXE, {"--headless", demo.path().string(), "--seed", "0", "--input",
+                                      (work / "play.input").string(), "--speech-log",
+                                      (work / "speech.log").string(), "--until", std::to_string(untilMs)});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    return readLog(work / "speech.log");
+}
+
+// `keys` pressed one after another, 300 ms apart, from `from`.
+std::string keysFrom(int from, const std::vector<std::string>& keys) {
+    std::string text;
+    for (const std::string& key : keys) {
+        text += test::keyAt(from, key);
+        from += 300;
+    }
+    return text;
+}
+
+// Each of `heard` in this order, at or after `from` ms (other utterances between them).
+void expectHeardInOrder(const std::vector<Utterance>& log, const std::vector<std::string>& heard,
+                        long long from) {
+    std::size_t at = 0;
+    while (at < log.size() && log[at].time < from)
+        ++at;
+    for (const std::string& text : heard) {
+        const long long next = find(log, text, at);
+        ASSERT_GE(next, 0) << "'" << text << "' after utterance " << at;
+        at = static_cast<std::size_t>(next) + 1;
+    }
+}
+
+TEST(DemoSpeech, TheScreensBesideTheStoryAreHeardAsTheKeysReachThem) {
+    const test::FreshDemo demo;
+    ASSERT_TRUE(demo.built()) << "build the demo target first";
+
+    // Into the story and through its first pages, then the settings screen
+    // (C), the text log (Backspace) and page recall (Left), each by keys.
+    std::string input = test::keyAt(1000, "Up") + test::keyAt(1020, "Return");
+    for (int t = 2000; t < 8000; t += 400)
+        input += test::keyAt(t, "Return");
+    input += test::keyAt(9000, "C");
+    input += keysFrom(9500, {"Right", "Down", "Right", "Return", "Down", "Down", "Down", "Left", "Escape"});
+    input += test::keyAt(13000, "Backspace") + keysFrom(13500, {"Up", "Up", "Down", "Escape"});
+    input += keysFrom(15000, {"Left", "Left", "Escape"});
+    const std::vector<Utterance> story = hear(demo, input, 18000);
+    expectHeardInOrder(story,
+                       {
+                           "設定画面",
+                           // Each switch with its value as it is reached, and when it changes.
+                           "画面モード ウィンドウ、選択中",
+                           "画面効果 通常、選択中",
+                           "画面効果 高速",
+                           "画面効果 高速、選択中",
+                           "文字表示 一度に",
+                           "未読の文章でも止まらない",
+                           // A bar's volume, and again as Left moves its knob.
+                           "全体音量 100",
+                           "全体音量 90",
+                           "戻る",
+                           // The log from its newest line back, blank lines passed over, and forward again.
+                           "バックログ",
+                           "左の人だけが入れ替わる。",
+                           "右の人だけが入れ替わる。",
+                           "左の人だけが入れ替わる。",
+                           // Page recall says each page it shows.
+                           "右の人だけが入れ替わる。",
+                           "ふたり：左と右。",
+                       },
+                       9000);
+
+    // The title's "回想": the menu's tabs, slots, list pages and buttons.
+    std::string title = test::keyAt(1000, "Up") + keysFrom(1300, {"Down", "Down", "Down", "Down", "Return"});
+    title += keysFrom(
+        3500, {"Down", "Down", "Right", "Right", "Down", "Return", "Right", "Down", "Down", "Escape"});
+    const std::vector<Utterance> menu = hear(demo, title, 8000);
+    expectHeardInOrder(menu,
+                       {
+                           "回想",
+                           "分類1、選択中",
+                           "分類2",
+                           "記録スロット6、0場面",
+                           "記録スロット7、0場面",
+                           "ページ1、選択中",
+                           "再生リストを空にする",
+                           "記録スロット5、0場面",
+                           "記録スロット10、0場面",
+                           "戻る",
+                           // Back on the title.
+                           "選択肢 7",
+                       },
+                       2900);
 }
 
 TEST(DemoSpeech, ASpeechLogThatCannotBeWrittenStopsTheRunAtOnce) {

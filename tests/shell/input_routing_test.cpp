@@ -44,6 +44,10 @@ public:
     }
     void SimpleScreenMouseMove(Point p) override { note("SimpleScreenMouseMove " + pointText(p)); }
     void SimpleScreenMouseUp(Point p) override { note("SimpleScreenMouseUp " + pointText(p)); }
+    std::optional<Point> simpleScreenKeyTarget(int key, Point) override {
+        note("simpleScreenKeyTarget " + std::to_string(key));
+        return keyTarget;
+    }
     void OpenSettings() override { note("OpenSettings"); }
     void askConfirm(int kind) override { note("askConfirm " + std::to_string(kind)); }
     void confirmMouseDown(MouseButton b, Point p) override {
@@ -59,6 +63,10 @@ public:
     void TextLogMouseMove(Point p) override { note("TextLogMouseMove " + pointText(p)); }
     void TextLogMouseUp(Point p) override { note("TextLogMouseUp " + pointText(p)); }
     void TextLogWheel(int delta) override { note("TextLogWheel " + std::to_string(delta)); }
+    std::optional<Point> textLogKeyTarget(int key, Point) override {
+        note("textLogKeyTarget " + std::to_string(key));
+        return keyTarget;
+    }
     void OpenPageRecall() override { note("OpenPageRecall"); }
     void PageRecallStep(int direction) override { note("PageRecallStep " + std::to_string(direction)); }
     void ClosePageRecall() override { note("ClosePageRecall"); }
@@ -594,6 +602,32 @@ TEST(InputRouting, KeysInPlaceOfTheMouse) {
          press(keys::Escape),
          {"CloseTextLog"}},
         {"Escape closes page recall", on(screen_mode::kPageRecall), press(keys::Escape), {"ClosePageRecall"}},
+        {"Up in the text log moves the pointer to the row the log says",
+         [](Engine& e, RecordingActivities& f) {
+             e.run.BacklogOpen = true;
+             f.keyTarget = Point{207, 561};
+         },
+         keyDown(keys::Up),
+         {"textLogKeyTarget 38", "TextLogMouseMove 207,561"}},
+        {"Return in the text log clicks the row under the pointer",
+         [](Engine& e, auto&) { e.run.BacklogOpen = true; },
+         press(keys::Return),
+         {"TextLogMouseDown left 0,0", "TextLogMouseUp 0,0"}},
+        {"an arrow on the settings screen moves the pointer where the screen says",
+         [](Engine&, RecordingActivities& f) {
+             f.simpleScreen = true;
+             f.keyTarget = Point{375, 140};
+         },
+         keyDown(keys::Right),
+         {"simpleScreenKeyTarget 39", "SimpleScreenMouseMove 375,140"}},
+        {"Escape on the settings screen clicks its way back to the game",
+         [](Engine&, RecordingActivities& f) {
+             f.simpleScreen = true;
+             f.keyTarget = Point{685, 560};
+         },
+         press(keys::Escape),
+         {"simpleScreenKeyTarget 27", "SimpleScreenMouseMove 685,560", "SimpleScreenMouseDown left 685,560",
+          "SimpleScreenMouseUp 685,560"}},
         {"Escape shows the hidden window",
          on(screen_mode::kWindowHidden),
          press(keys::Escape),
