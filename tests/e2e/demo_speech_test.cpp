@@ -205,22 +205,31 @@ TEST(DemoSpeech, TheScreensBesideTheStoryAreHeardAsTheKeysReachThem) {
                        },
                        9000);
 
-    // The title's "回想": the menu's tabs, slots, list pages and buttons.
+    // The story played to its end unlocks the recollection's scenes; then
+    // the title's "回想" by keys: tabs with their headings, a scene, the scene
+    // carried by Space onto the playlist and dropped, carried again and put
+    // back, the slots and the way out.
+    hear(demo, test::wholePlayInput(), 600000);
     std::string title = test::keyAt(1000, "Up") + keysFrom(1300, {"Down", "Down", "Down", "Down", "Return"});
-    title += keysFrom(
-        3500, {"Down", "Down", "Right", "Right", "Down", "Return", "Right", "Down", "Down", "Escape"});
-    const std::vector<Utterance> menu = hear(demo, title, 8000);
+    title += keysFrom(3500, {"Down", "Down", "Down", "Space", "Right", "Return", "Space", "Down", "Escape",
+                             "Up", "Right", "Up", "Escape"});
+    const std::vector<Utterance> menu = hear(demo, title, 10000);
     expectHeardInOrder(menu,
                        {
                            "回想",
-                           "分類1、選択中",
-                           "分類2",
+                           "分類1 灯台の夜、選択中",
+                           "分類2 嵐の夜",
+                           "岬の景色",
+                           "岬の景色、移動中",
+                           "1番目に置く",
+                           "1番目に置きました",
+                           "岬の景色",
+                           "岬の景色、移動中",
+                           "1番目に置く",
+                           "取り消しました",
+                           "分類2 嵐の夜",
                            "記録スロット6、0場面",
-                           "記録スロット7、0場面",
-                           "ページ1、選択中",
-                           "再生リストを空にする",
-                           "記録スロット5、0場面",
-                           "記録スロット10、0場面",
+                           "記録スロット1、1場面、選択中",
                            "戻る",
                            // Back on the title.
                            "選択肢 7",
