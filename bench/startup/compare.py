@@ -18,6 +18,9 @@ all of them alike. For each run it measures
   idle CPU      share of one CPU over 2 s of waiting for the click
   fade CPU      CPU time from the click to 1.5 s later (the 1.024 s fade and
                 what follows it), less the idle rate over the same time
+  fade steps    distinct colours one pixel of the background showed in that
+                time (polled every millisecond), each a step of the fade on
+                the screen; 128 for veskar's fade of 2 levels in 8 ms
 
 and prints min / median / max per player, the ratios of the medians against
 the first player, and the load average before and after.
@@ -128,6 +131,17 @@ class Screen:
         self.root = self.x.XDefaultRootWindow(self.dpy)
         self.width = self.x.XDisplayWidth(self.dpy, 0)
 
+    def pixel(self, x, y):
+        """The (r, g, b) of one pixel of the root window, or None."""
+        image = self.x.XGetImage(self.dpy, self.root, x, y, 1, 1, 0xFFFFFFFF, 2)  # ZPixmap
+        if not image:
+            return None
+        data = ctypes.c_void_p.from_address(image + 16).value  # XImage.data
+        b, g, r = ctypes.string_at(data, 3)
+        self.x.XFree(data)
+        self.x.XFree(image)
+        return r, g, b
+
     def find(self, looks_like, y=PROBE_Y):
         """The first x of row y where 64 pixels in a row satisfy looks_like(r, g, b), or None."""
         image = self.x.XGetImage(self.dpy, self.root, 0, y, self.width, 1, 0xFFFFFFFF, 2)  # ZPixmap
@@ -206,9 +220,18 @@ def measure(name, command, screen, display):
         time.sleep(2.0)
         cpu_idle = cpu_seconds(proc.pid)
         idle_rate = (cpu_idle - cpu_typed) / 2.0
-        subprocess.run(["xdotool", "mousemove", str(at + 100), str(PROBE_Y), "click", "1"], env=env, check=True)
+        probe = (at + 100, PROBE_Y)
+        before = screen.pixel(*probe)
+        subprocess.run(["xdotool", "mousemove", str(probe[0]), str(probe[1]), "click", "1"], env=env, check=True)
         clicked = cpu_seconds(proc.pid)
-        time.sleep(1.5)
+        # Every colour the probe shows during the fade is one step the player saw.
+        steps = set()
+        end = time.monotonic() + 1.5
+        while time.monotonic() < end:
+            colour = screen.pixel(*probe)
+            if colour is not None and colour != before:
+                steps.add(colour)
+            time.sleep(0.001)
         faded = cpu_seconds(proc.pid)
         if screen.find(second_background) is None:
             raise RuntimeError(f"{name}: the second background is not shown after the fade")
@@ -222,6 +245,7 @@ def measure(name, command, screen, display):
             "typing CPU s": cpu_typed - cpu_at_frame,
             "idle CPU %": 100 * idle_rate,
             "fade CPU s": max(faded - clicked - idle_rate * 0.5, 0.0),
+            "fade steps seen": len(steps),
         }
     finally:
         stop(proc)

@@ -17,20 +17,18 @@ constexpr int kStep = 4; // groups per vector
 inline __m256i load(const Byte* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
 inline void store(Byte* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
 
-// Unpacking and packing both work within 128-bit lanes, so bytes come back
-// in their places.
-inline __m256i blendHalf(__m256i d, __m256i s, __m256i m) {
-    const __m256i inverse = _mm256_sub_epi16(_mm256_set1_epi16(255), m);
-    return _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(d, inverse), 8),
-                            _mm256_srli_epi16(_mm256_mullo_epi16(s, m), 8));
-}
-
+// The even and the odd byte of each 16-bit lane apart, as the 128-bit
+// version does: no unpacking or packing.
 inline __m256i blend(__m256i d, __m256i s, __m256i m) {
-    const __m256i zero = _mm256_setzero_si256();
-    return _mm256_packus_epi16(blendHalf(_mm256_unpacklo_epi8(d, zero), _mm256_unpacklo_epi8(s, zero),
-                                         _mm256_unpacklo_epi8(m, zero)),
-                               blendHalf(_mm256_unpackhi_epi8(d, zero), _mm256_unpackhi_epi8(s, zero),
-                                         _mm256_unpackhi_epi8(m, zero)));
+    const __m256i lowBytes = _mm256_set1_epi16(0x00FF);
+    const __m256i highBytes = _mm256_set1_epi16(static_cast<short>(0xFF00));
+    const __m256i mEven = _mm256_and_si256(m, lowBytes), mOdd = _mm256_srli_epi16(m, 8);
+    const __m256i invEven = _mm256_xor_si256(mEven, lowBytes), invOdd = _mm256_xor_si256(mOdd, lowBytes);
+    const __m256i even = _mm256_add_epi16(_mm256_mulhi_epu16(_mm256_slli_epi16(d, 8), invEven),
+                                          _mm256_mulhi_epu16(_mm256_slli_epi16(s, 8), mEven));
+    const __m256i odd = _mm256_add_epi16(_mm256_mulhi_epu16(_mm256_and_si256(d, highBytes), invOdd),
+                                         _mm256_mulhi_epu16(_mm256_and_si256(s, highBytes), mOdd));
+    return _mm256_or_si256(even, _mm256_slli_epi16(odd, 8));
 }
 
 inline __m256i fadeHalf(__m256i a, __m256i b, __m256i w, __m256i iw) {

@@ -17,20 +17,24 @@ inline void store16(Byte* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m1
 inline __m128i load8(const Byte* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); }
 inline void store8(Byte* p, __m128i v) { _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v); }
 
-// (d * (255 - m) >> 8) + (s * m >> 8) on 16 bytes. Each byte x of d and s
-// is widened to x << 8, so that the high half of the 16-bit product is the
-// shifted term itself (no shifts); the sum stays below 255, so packing cannot
-// saturate.
+// (d * (255 - m) >> 8) + (s * m >> 8) on 16 bytes, with no unpacking or
+// packing (shuffles run on fewer execution ports than masks, shifts and
+// multiplies do). Each 16-bit lane is taken as two bytes,
+// the even one and the odd one: a byte x of d or s is brought to x << 8 in
+// its own lane (a shift for the even byte, a mask for the odd one), so that
+// the high half of the product with a mask byte is the shifted term itself.
+// Each sum stays below 255, so the odd results shift back into place with
+// no carry into their neighbours.
 inline __m128i blend16(__m128i d, __m128i s, __m128i m) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i inverse = _mm_xor_si128(m, _mm_set1_epi8(-1)); // 255 - m
-    const __m128i lo =
-        _mm_add_epi16(_mm_mulhi_epu16(_mm_unpacklo_epi8(zero, d), _mm_unpacklo_epi8(inverse, zero)),
-                      _mm_mulhi_epu16(_mm_unpacklo_epi8(zero, s), _mm_unpacklo_epi8(m, zero)));
-    const __m128i hi =
-        _mm_add_epi16(_mm_mulhi_epu16(_mm_unpackhi_epi8(zero, d), _mm_unpackhi_epi8(inverse, zero)),
-                      _mm_mulhi_epu16(_mm_unpackhi_epi8(zero, s), _mm_unpackhi_epi8(m, zero)));
-    return _mm_packus_epi16(lo, hi);
+    const __m128i lowBytes = _mm_set1_epi16(0x00FF);
+    const __m128i highBytes = _mm_set1_epi16(static_cast<short>(0xFF00));
+    const __m128i mEven = _mm_and_si128(m, lowBytes), mOdd = _mm_srli_epi16(m, 8);
+    const __m128i invEven = _mm_xor_si128(mEven, lowBytes), invOdd = _mm_xor_si128(mOdd, lowBytes);
+    const __m128i even = _mm_add_epi16(_mm_mulhi_epu16(_mm_slli_epi16(d, 8), invEven),
+                                       _mm_mulhi_epu16(_mm_slli_epi16(s, 8), mEven));
+    const __m128i odd = _mm_add_epi16(_mm_mulhi_epu16(_mm_and_si128(d, highBytes), invOdd),
+                                      _mm_mulhi_epu16(_mm_and_si128(s, highBytes), mOdd));
+    return _mm_or_si128(even, _mm_slli_epi16(odd, 8));
 }
 
 inline __m128i fadeHalf(__m128i a, __m128i b, __m128i w, __m128i iw) {

@@ -103,12 +103,24 @@ void ScreenUpdate::FadeToNextScreen(int s, int p) {
     run.Busy = 1;
     run.InEffect = true;
     run.EffectInterrupt = 0;
-    for (int level = 0; level < 257;) {
-        CrossFadeScreen(pictures.nextScreen, pictures.prevScreen, level, pictures.fxBuffer);
-        show(pictures.fxBuffer);
+    // Each step is blended straight into the window picture, or by the host
+    // into what the display shows: blending into the effect buffer and
+    // showing that would copy the whole screen again.
+    int level = 0;
+    for (;;) {
+        if (!engine_.host.showCrossFade(pictures.nextScreen, pictures.prevScreen, level)) {
+            CrossFadeScreen(pictures.nextScreen, pictures.prevScreen, level, engine_.host.windowPicture());
+            engine_.host.present();
+        }
         if (run.EffectInterrupt != 0) break;
-        level += s * static_cast<int>(engine_.frameTimer.FrameTimerWait(static_cast<std::uint32_t>(p)));
+        const int next =
+            level + s * static_cast<int>(engine_.frameTimer.FrameTimerWait(static_cast<std::uint32_t>(p)));
+        if (next >= 257) break;
+        level = next;
     }
+    // The effect buffer ends holding the last step, as every whole-screen
+    // fade leaves it.
+    CrossFadeScreen(pictures.nextScreen, pictures.prevScreen, level, pictures.fxBuffer);
     run.Busy = 0;
     run.InEffect = false;
     show(pictures.nextScreen);

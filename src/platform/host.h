@@ -98,6 +98,11 @@ public:
         windowPicture().copyFrom(frame, 0, 0, frame.width(), frame.height(), 0, 0);
         present({0, 0, frame.width(), frame.height()});
     }
+    // Shows the cross-fade of two whole frames at `weight` (0 ... 256), per
+    // byte (a * weight + b * (256 - weight)) / 256: the window picture
+    // becomes that blend. A host that blends straight into what the display
+    // shows does so and returns true; false leaves the blend to the caller.
+    virtual bool showCrossFade(const Picture& /*a*/, const Picture& /*b*/, int /*weight*/) { return false; }
 
     // Delivers pending timer ticks, paints and input, but never an idle pass.
     // Blocking operations call it between their frames.

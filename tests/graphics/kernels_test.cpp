@@ -191,6 +191,42 @@ TEST(Kernels, FastVersionsMatchTheReference) {
                 }
 }
 
+// The vector versions take the even and the odd byte of each 16-bit lane
+// apart: every pair of input bytes, under every mask byte or weight, in both
+// lanes, must give the reference's byte.
+TEST(Kernels, BlendAndFadeMatchTheReferenceOnEveryInput) {
+    const KernelRows& reference = kernels::referenceRows();
+    constexpr int kPairs = 256 * 256;
+    constexpr int kGroups = kPairs / 8;
+    // One byte more, so that the pairs can start at an odd byte.
+    Bytes a(kPairs + 8), b(kPairs + 8), m(kPairs + 8), expected(kPairs + 8), actual(kPairs + 8);
+    for (const KernelRows* k : kernels::availableRows()) {
+        if (k == &reference) continue;
+        for (int lane = 0; lane < 2; ++lane) {
+            for (int i = 0; i < kPairs; ++i) {
+                a[static_cast<std::size_t>(i + lane)] = static_cast<Byte>(i);
+                b[static_cast<std::size_t>(i + lane)] = static_cast<Byte>(i >> 8);
+            }
+            const Byte* pa = a.data() + lane;
+            const Byte* pb = b.data() + lane;
+            for (int mask = 0; mask < 256; ++mask) {
+                // Each position meets every mask byte once over the loop.
+                for (int i = 0; i < kPairs; ++i)
+                    m[static_cast<std::size_t>(i + lane)] = static_cast<Byte>(mask + i);
+                reference.maskBlendAll(pa, pb, m.data() + lane, kGroups, expected.data());
+                k->maskBlendAll(pa, pb, m.data() + lane, kGroups, actual.data());
+                ASSERT_EQ(actual, expected) << k->name << " maskBlendAll, lane " << lane << ", mask " << mask;
+            }
+            for (int weight = 0; weight <= 256; ++weight) {
+                reference.crossFade(pa, pb, weight, kGroups, expected.data());
+                k->crossFade(pa, pb, weight, kGroups, actual.data());
+                ASSERT_EQ(actual, expected)
+                    << k->name << " crossFade, lane " << lane << ", weight " << weight;
+            }
+        }
+    }
+}
+
 Picture filled(int w, int h, Byte value) {
     Picture p(w, h);
     std::fill(p.bytes().begin(), p.bytes().end(), value);

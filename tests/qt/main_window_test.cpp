@@ -22,6 +22,7 @@
 #include "backends/qt/game_view.h"
 #include "backends/qt/main_window.h"
 #include "backends/qt/qt_host.h"
+#include "graphics/kernels.h"
 
 namespace veskar {
 namespace {
@@ -359,6 +360,71 @@ TEST(QtHostWindow, PresentsAndFramesReachTheWindowSurfaceUnscaled) {
     const QImage grabbed = view.grab().toImage();
     EXPECT_EQ(grabbed.pixelColor(10, 10), QColor(128, 127, 0));
     EXPECT_EQ(grabbed.pixelColor(500, 10), QColor(200, 100, 50));
+}
+
+// A cross-fade is blended straight into the window surface; the picture is
+// blended only when asked for, and equals the blend of whole screens.
+TEST(QtHostWindow, CrossFadesReachTheSurfaceAndThePictureWhenAskedFor) {
+    MainWindow w;
+    QtHost host(w);
+    w.show();
+    runUntil([] { return false; }, 100);
+    GameView& view = w.gameView();
+    ASSERT_EQ(view.targetRect().size(), QSize(800, 600));
+    const QPoint origin = view.mapTo(&w, view.targetRect().topLeft());
+    const auto shownAt = [&](int x, int y) {
+        return w.screen()->grabWindow(w.winId()).toImage().pixelColor(origin + QPoint(x, y));
+    };
+    Picture a(800, 600), b(800, 600);
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) {
+            a.setPixel(x, y, makeColour(x % 256, y % 256, 255));
+            b.setPixel(x, y, makeColour(255 - y % 256, 7, x % 256));
+        }
+    const auto blend = [&](int weight) {
+        Picture out(800, 600);
+        CrossFadeScreen(a, b, weight, out);
+        return out;
+    };
+    const auto colourOf = [](const Picture& p, int x, int y) {
+        const Colour c = p.pixel(x, y);
+        return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+    };
+
+    const long long before = view.directPaints();
+    for (const int weight : {0, 2, 100, 255, 256}) {
+        ASSERT_TRUE(host.showCrossFade(a, b, weight));
+        host.processMessages();
+        const Picture expected = blend(weight);
+        for (const QPoint p : {QPoint(0, 0), QPoint(313, 77), QPoint(799, 599)})
+            EXPECT_EQ(shownAt(p.x(), p.y()), colourOf(expected, p.x(), p.y())) << "weight " << weight;
+    }
+    EXPECT_EQ(view.directPaints() - before, 5) << "one paint into the surface per step";
+    // The picture is the last step, blended when the engine asks for it.
+    EXPECT_EQ(host.windowPicture(), blend(256));
+
+    // A present after a fade draws over the blend the picture now holds.
+    ASSERT_TRUE(host.showCrossFade(a, b, 128));
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x)
+            host.windowPicture().setPixel(x, y, makeColour(9, 8, 7));
+    host.present({0, 0, 10, 10});
+    host.processMessages();
+    EXPECT_EQ(shownAt(5, 5), QColor(9, 8, 7));
+    EXPECT_EQ(shownAt(400, 300), colourOf(blend(128), 400, 300));
+    // A whole frame replaces a fade not yet blended.
+    ASSERT_TRUE(host.showCrossFade(a, b, 64));
+    host.showFrame(b);
+    host.processMessages();
+    EXPECT_EQ(shownAt(400, 300), colourOf(b, 400, 300));
+    EXPECT_EQ(host.windowPicture(), b);
+
+    // Frames of another size, and a scaled view, are left to the caller.
+    EXPECT_FALSE(host.showCrossFade(Picture(400, 300), b, 10));
+    w.resize(1600, 24 + 1200);
+    runUntil([] { return false; }, 100);
+    EXPECT_FALSE(host.showCrossFade(a, b, 10));
+    EXPECT_EQ(host.windowPicture(), b);
 }
 
 TEST(QtHostWindow, KeysReachTheGameAsVirtualKeysAndHeldKeysRepeatOnlyTheirPress) {

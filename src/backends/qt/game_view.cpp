@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "backends/qt/view_fit.h"
+#include "graphics/kernels.h"
 #include "graphics/present_kernels.h"
 
 namespace veskar {
@@ -53,7 +54,37 @@ QRect GameView::viewRect(const Rect& r) const {
     return QRect(QPoint(x0, y0), QPoint(x1, y1)).intersected(target);
 }
 
+Picture& GameView::picture() {
+    settleFade();
+    return mirror_.picture();
+}
+
+void GameView::settleFade() {
+    if (!fade_) return;
+    const PendingFade fade = *fade_;
+    fade_.reset();
+    CrossFadeScreen(*fade.a, *fade.b, fade.weight, mirror_.picture());
+}
+
+bool GameView::showCrossFade(const Picture& a, const Picture& b, int weight) {
+    const int width = mirror_.width(), height = mirror_.height();
+    // Whole rows of whole groups, as the blend of whole screens covers them.
+    if (a.width() != width || a.height() != height || b.width() != width || b.height() != height ||
+        (width * 3) % 8 != 0)
+        return false;
+    // A scaled view draws from the 32-bit copy, which the picture feeds.
+    if (targetRect().size() != QSize(width, height)) return false;
+    fade_ = PendingFade{&a, &b, weight};
+    showChanged({0, 0, width, height});
+    return true;
+}
+
 void GameView::present(const Rect& changed) {
+    settleFade();
+    showChanged(changed);
+}
+
+void GameView::showChanged(const Rect& changed) {
     const Rect r = clipToPicture(changed);
     if (r.width <= 0 || r.height <= 0) return;
     mirrorStale_ += QRect(r.x, r.y, r.width, r.height);
@@ -68,6 +99,11 @@ void GameView::showFrame(const Picture& frame) {
     const int width = std::min(frame.width(), mirror_.width()),
               height = std::min(frame.height(), mirror_.height());
     if (width <= 0 || height <= 0) return;
+    // A frame over the whole picture replaces a fade not yet blended into it.
+    if (width == mirror_.width() && height == mirror_.height())
+        fade_.reset();
+    else
+        settleFade();
     mirror_.picture().copyFrom(frame, 0, 0, width, height, 0, 0);
     present({0, 0, width, height});
 }
@@ -84,6 +120,7 @@ Rect GameView::clipToPicture(const Rect& r) const {
 }
 
 void GameView::syncMirror() {
+    settleFade();
     if (image_.isNull())
         image_ = QImage(reinterpret_cast<const uchar*>(mirror_.pixels()), mirror_.width(), mirror_.height(),
                         mirror_.width() * 4, QImage::Format_RGB32);
@@ -115,14 +152,25 @@ bool GameView::paintDirect(QPainter& painter, const QRegion& region, const QRect
 
     const Picture& picture = mirror_.picture();
     const auto& kernels = activePresentKernels();
+    const int rowBytes = picture.width() * 3;
+    if (fade_) fadeRow_.resize(static_cast<std::size_t>(rowBytes));
     for (const QRect& part : region.intersected(target)) {
         const QRect onSurface = part.translated(offset).intersected(surface->rect());
         const QRect source = onSurface.translated(-offset - target.topLeft());
         if (onSurface.isEmpty() || !QRect(0, 0, picture.width(), picture.height()).contains(source)) continue;
-        for (int row = 0; row < onSurface.height(); ++row)
-            kernels.expand(picture.row(source.y() + row) + source.x() * 3, source.width(),
+        for (int row = 0; row < onSurface.height(); ++row) {
+            const int y = source.y() + row;
+            const std::uint8_t* bgr = picture.row(y);
+            if (fade_) {
+                // The row is blended while it is still in the cache, and converted from there.
+                CrossFadeRow(fade_->a->row(y), fade_->b->row(y), fade_->weight, rowBytes / 8,
+                             fadeRow_.data());
+                bgr = fadeRow_.data();
+            }
+            kernels.expand(bgr + source.x() * 3, source.width(),
                            reinterpret_cast<std::uint32_t*>(surface->scanLine(onSurface.y() + row)) +
                                onSurface.x());
+        }
     }
     ++directPaints_;
     return true;

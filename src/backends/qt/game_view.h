@@ -4,7 +4,9 @@
 //
 // A present converts the changed rectangle of the 24-bit window picture
 // straight into the surface Qt shows (the window's backing store), one pass
-// and no copy in between. Where that surface is not at hand (a scaled view,
+// and no copy in between. A cross-fade is blended row by row straight into
+// that surface too; the picture itself is blended only when someone asks
+// for it. Where that surface is not at hand (a scaled view,
 // a grab into a pixmap) a 32-bit copy of the picture, brought up to date only
 // then, is drawn instead. The engine's paint handler runs only when the
 // system asks for the view to be drawn anew (shown, resized), never for a
@@ -13,7 +15,10 @@
 #include <QImage>
 #include <QRegion>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "core/picture.h"
 #include "graphics/window_mirror.h"
@@ -27,13 +32,17 @@ public:
     explicit GameView(QWidget* parent = nullptr);
 
     // What the engine draws into: the view's canvas.
-    Picture& picture() { return mirror_.picture(); }
+    Picture& picture();
     // Paints that wrote straight into the backing store (for measurements).
     long long directPaints() const { return directPaints_; }
     // A rectangle of the picture changed: show it.
     void present(const Rect& changed);
     // Shows a whole frame drawn elsewhere; the picture becomes it.
     void showFrame(const Picture& frame);
+    // Shows the cross-fade of two frames of the picture's size (see
+    // Host::showCrossFade); false when this view cannot blend them itself.
+    // Both must stay unchanged until the next present, frame or picture().
+    bool showCrossFade(const Picture& a, const Picture& b, int weight);
     // Where the picture is drawn inside the view.
     QRect targetRect() const;
 
@@ -64,10 +73,23 @@ private:
     bool paintDirect(QPainter& painter, const QRegion& region, const QRect& target);
     // The 32-bit copy catches up with what was presented since it was last drawn.
     void syncMirror();
+    // Marks a rectangle of what the view shows as changed.
+    void showChanged(const Rect& changed);
+    // A cross-fade shown but not yet blended into the picture is blended now.
+    void settleFade();
+
+    // The cross-fade the view shows, while the picture has not been blended.
+    struct PendingFade {
+        const Picture* a;
+        const Picture* b;
+        int weight;
+    };
 
     WindowMirror mirror_{800, 600};
     QImage image_;        // over mirror_'s pixels, no copy; made when first drawn
     QRegion mirrorStale_; // presented since the 32-bit copy was last brought up to date
+    std::optional<PendingFade> fade_;
+    std::vector<std::uint8_t> fadeRow_; // one blended row on its way to the surface
     long long directPaints_ = 0;
     bool painting_ = false;
     bool systemPaint_ = true; // the next paint is the system's, not a present's

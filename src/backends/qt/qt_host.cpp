@@ -130,6 +130,10 @@ void QtHost::present(const Rect& changed) { window_.gameView().present(changed);
 
 void QtHost::showFrame(const Picture& frame) { window_.gameView().showFrame(frame); }
 
+bool QtHost::showCrossFade(const Picture& a, const Picture& b, int weight) {
+    return window_.gameView().showCrossFade(a, b, weight);
+}
+
 void QtHost::processMessages() {
     if (driver_)
         driver_->processMessages();

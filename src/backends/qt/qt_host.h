@@ -45,6 +45,7 @@ public:
     using Host::present;
     void present(const Rect& changed) override;
     void showFrame(const Picture& frame) override;
+    bool showCrossFade(const Picture& a, const Picture& b, int weight) override;
     void processMessages() override;
     MessageAnswer messageBox(const std::string& text, const std::string& caption, MessageIcon icon,
                              MessageButtons buttons) override;
