@@ -52,3 +52,11 @@ target_link_options(veskar_page PRIVATE -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
                     -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sINVOKE_RUN=0 -lidbfs.js
                     -sEXPORTED_FUNCTIONS=_main,_veskar_input
                     -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,callMain,addRunDependency,removeRunDependency)
+
+# The fade benchmark under node, beside the native one (scripts/bench-web).
+add_executable(veskar_fade_bench_node EXCLUDE_FROM_ALL bench/web/fade_frame_bench.cpp)
+target_link_libraries(veskar_fade_bench_node PRIVATE veskar_engine)
+target_include_directories(veskar_fade_bench_node PRIVATE bench)
+set_target_properties(veskar_fade_bench_node PROPERTIES OUTPUT_NAME veskar-fade-bench SUFFIX .js
+                                                        RUNTIME_OUTPUT_DIRECTORY ${VESKAR_WEB_OUTPUT})
+target_link_options(veskar_fade_bench_node PRIVATE -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)

@@ -27,9 +27,17 @@ struct KernelRows {
     void (*subtractConstant)(const Byte* p, int c, int groups, Byte* out);
 };
 
+// The 128-bit table runs on x86 and, through the same intrinsics mapped onto
+// its vector instructions, on WebAssembly with SIMD.
+#if defined(__x86_64__) || defined(__i386__) || defined(__wasm_simd128__)
+#define VESKAR_SSE2_ROWS 1
+#endif
+
 const KernelRows& referenceRows();
-#if defined(__x86_64__) || defined(__i386__)
+#if VESKAR_SSE2_ROWS
 const KernelRows& sse2Rows();
+#endif
+#if defined(__x86_64__) || defined(__i386__)
 const KernelRows& avx2Rows();
 #endif
 

@@ -23,7 +23,9 @@ struct Available {
 Available detect() {
     Available a;
     a.rows[a.count++] = &referenceRows();
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(__wasm_simd128__)
+    a.rows[a.count++] = &sse2Rows(); // a WebAssembly build with SIMD runs only where it has it
+#elif defined(__x86_64__) || defined(__i386__)
     __builtin_cpu_init();
     if (__builtin_cpu_supports("sse2")) a.rows[a.count++] = &sse2Rows();
     if (__builtin_cpu_supports("avx2")) a.rows[a.count++] = &avx2Rows();

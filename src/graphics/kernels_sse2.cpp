@@ -1,11 +1,12 @@
 // The kernels on 128-bit vectors: two groups of 8 bytes per step, a lone
 // last group through the low half of a register.
 
-#if defined(__x86_64__) || defined(__i386__)
+#include "graphics/kernel_rows.h"
+
+#if VESKAR_SSE2_ROWS
 
 #include <emmintrin.h>
 
-#include "graphics/kernel_rows.h"
 #include "graphics/kernels_sse2.h"
 
 namespace veskar::kernels {

@@ -1,10 +1,11 @@
 #include "sound/ogg_voice.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <cstring>
 #include <vorbis/vorbisfile.h>
+
+#include "sound/pcm_sample.h"
 
 namespace veskar {
 
@@ -78,14 +79,27 @@ std::expected<DecodedSound, std::string> decodeOggVoice(std::span<const std::uin
     const std::size_t claimed =
         static_cast<std::size_t>(total) * static_cast<std::size_t>(info->channels) * 2;
     sound.pcm.reserve(std::min(claimed, entry.size() * kLikelyExpansion));
-    std::array<char, 65536> chunk;
+    // The decoder's own samples, made 16-bit here rather than by ov_read,
+    // whose rounding of halves differs between processors.
+    const auto channels = static_cast<std::size_t>(info->channels);
+    constexpr std::size_t kChunkFrames = 4096;
     int section = 0;
     while (sound.pcm.size() < claimed) {
-        const long got =
-            ov_read(&file, chunk.data(), static_cast<int>(std::min(claimed - sound.pcm.size(), chunk.size())),
-                    0, 2, 1, &section);
+        const std::size_t room = std::min((claimed - sound.pcm.size()) / (2 * channels), kChunkFrames);
+        float** decoded = nullptr;
+        const long got = ov_read_float(&file, &decoded, static_cast<int>(room), &section);
         if (got <= 0) break;
-        sound.pcm.insert(sound.pcm.end(), chunk.begin(), chunk.begin() + got);
+        // A chained stream whose channel count changes is cut where it does.
+        const vorbis_info* part = ov_info(&file, -1);
+        if (!part || static_cast<std::size_t>(part->channels) != channels) break;
+        const std::size_t frames = std::min(static_cast<std::size_t>(got), room);
+        for (std::size_t f = 0; f < frames; ++f)
+            for (std::size_t c = 0; c < channels; ++c) {
+                // Little-endian, as the sound buffers hold them.
+                const auto v = static_cast<std::uint16_t>(pcmSampleOf(decoded[c][f]));
+                sound.pcm.push_back(static_cast<std::uint8_t>(v & 0xff));
+                sound.pcm.push_back(static_cast<std::uint8_t>(v >> 8));
+            }
     }
     ov_clear(&file);
     if (sound.pcm.size() < claimed)

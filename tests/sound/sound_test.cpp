@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <ogg/ogg.h>
 
 #include "sound/ogg_voice.h"
+#include "sound/pcm_sample.h"
 #include "sound/volume.h"
 #include "sound_rig.h"
 
@@ -38,6 +41,17 @@ TEST(Volume, HundredthsOfADecibelToAmplitude) {
     EXPECT_LT(amplitudeOf(-9999), 1e-4);
     EXPECT_EQ(volumeOf(0.1), -2000);
     EXPECT_EQ(volumeOf(0.0), -9999);
+    // Every level, within a few units in the last place of the exact power,
+    // and each step quieter than the one before.
+    double louder = 1.0;
+    for (int volume = -1; volume >= -9999; --volume) {
+        const double exact = std::pow(10.0, volume / 2000.0);
+        ASSERT_NEAR(amplitudeOf(volume), exact, exact * 2e-15) << volume;
+        ASSERT_LT(amplitudeOf(volume), louder) << volume;
+        louder = amplitudeOf(volume);
+    }
+    EXPECT_EQ(amplitudeOf(-20000), amplitudeOf(-9999));
+    EXPECT_EQ(amplitudeOf(5), 1.0);
 }
 
 struct Placed {
@@ -259,6 +273,60 @@ TEST(OggVoice, DecodesAWholeStreamFromMemory) {
     EXPECT_EQ(sound->pcm.size(), 4000u * 4);
     EXPECT_FALSE(decodeOggVoice(std::vector<std::uint8_t>(100, 7)));
     EXPECT_FALSE(decodeOggVoice({}));
+}
+
+// Each channel comes back in its own place, close to what was encoded, as
+// little-endian 16-bit samples.
+TEST(OggVoice, StereoSamplesKeepTheirChannelsAndLevels) {
+    auto samples = test::toneSamples(8000, 2);
+    for (std::size_t i = 1; i < samples.size(); i += 2)
+        samples[i] = static_cast<std::int16_t>(-samples[i]);
+    auto sound = decodeOggVoice(test::encodeOgg(samples, 2, 22050));
+    ASSERT_TRUE(sound) << sound.error();
+    ASSERT_EQ(sound->pcm.size(), samples.size() * 2);
+    double error[2] = {0, 0};
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const auto got = static_cast<std::int16_t>(sound->pcm[2 * i] | (sound->pcm[2 * i + 1] << 8));
+        error[i % 2] += std::abs(got - samples[i]);
+    }
+    for (const double e : error)
+        EXPECT_LT(e / 8000, 200.0);
+}
+
+// The conversion every decoded sample goes through: the nearest step, halves
+// to the even one, whatever the processor; out of range and not-a-number
+// never wrap.
+TEST(PcmSample, RoundsHalvesToEvenAndClamps) {
+    constexpr float step = 1.0f / 32768;
+    const struct {
+        float in;
+        std::int16_t out;
+    } cases[] = {
+        {0.0f, 0},
+        {-0.0f, 0},
+        {0.3f * step, 0},
+        {0.7f * step, 1},
+        {0.5f * step, 0},
+        {1.5f * step, 2},
+        {2.5f * step, 2},
+        {-0.5f * step, 0},
+        {-1.5f * step, -2},
+        {-2.5f * step, -2},
+        {-0.7f * step, -1},
+        {100.25f * step, 100},
+        {32766.5f * step, 32766},
+        {32766.7f * step, 32767},
+        {1.0f, 32767},
+        {1.5f, 32767},
+        {-1.0f, -32768},
+        {-32767.5f * step, -32768},
+        {-3.0f, -32768},
+        {std::numeric_limits<float>::infinity(), 32767},
+        {-std::numeric_limits<float>::infinity(), -32768},
+        {std::numeric_limits<float>::quiet_NaN(), 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pcmSampleOf(c.in), c.out) << c.in * 32768;
 }
 
 // A voice is decoded as what it holds, whatever length its last page names:
