@@ -1,6 +1,6 @@
 // The engine's dialogs as HTML <dialog>s over the game: the configuration
-// dialog, the name entry, the save/load list, the recollection slot's name
-// and message boxes, with the desktop's texts, fields and answers. The engine
+// dialog, the name entry, the save/load list, the recollection slot's name,
+// message boxes and popup menus, with the desktop's texts, fields and answers. The engine
 // opens one with a description, then waits (its program yields to the page
 // meanwhile) for the player's events through next(); it may change what the
 // dialog shows with update(). Keys: Tab moves, Return takes the default
@@ -412,7 +412,44 @@ const VeskarDialogs = (function () {
         };
     }
 
-    const builders = { message: messageDialog, slot: slotDialog, name: nameDialog, config: configDialog,
+    // --- popup menus --------------------------------------------------------------
+    function menuDialog(spec) {
+        const dialog = el("dialog", { className: "veskar-dialog veskar-menu", aria: { label: "メニュー" } });
+        const items = spec.items.map((item, index) => el("button", {
+            type: "button", role: "menuitem", disabled: !item.enabled,
+            onclick: () => post(ACCEPT, { number: index }),
+        }, item.caption));
+        const enabled = items.filter((b) => !b.disabled);
+        dialog.append(el("div", { role: "menu" }, ...items));
+        dialog.addEventListener("keydown", (e) => {
+            e.stopPropagation();
+            const step = e.key === "ArrowDown" ? 1 : e.key === "ArrowUp" ? -1 : 0;
+            if (e.key === "Escape") {
+                e.preventDefault();
+                post(CLOSE);
+            } else if (step && enabled.length) {
+                e.preventDefault();
+                const at = enabled.indexOf(document.activeElement);
+                enabled[(at + step + enabled.length) % enabled.length].focus();
+            }
+        });
+        dialog.addEventListener("cancel", (e) => { e.preventDefault(); post(CLOSE); });
+        // A click beside the menu (on the backdrop) closes it without a choice.
+        dialog.addEventListener("click", (e) => { if (e.target === dialog) post(CLOSE); });
+        dialog.addEventListener("close", () => { if (open_ && open_.dialog === dialog && !hidden) post(CLOSE); });
+        // At the game point, kept inside the page.
+        const place = () => {
+            const screen = gameScreen();
+            const box = screen ? screen.getBoundingClientRect() : { left: 0, top: 0, width: 800, height: 600 };
+            const x = box.left + (spec.x * box.width) / 800, y = box.top + (spec.y * box.height) / 600;
+            const size = dialog.getBoundingClientRect();
+            dialog.style.left = Math.max(0, Math.min(x, window.innerWidth - size.width)) + "px";
+            dialog.style.top = Math.max(0, Math.min(y, window.innerHeight - size.height)) + "px";
+        };
+        return { dialog, first: enabled[0] || null, placed: place };
+    }
+
+    const builders = { menu: menuDialog, message: messageDialog, slot: slotDialog, name: nameDialog, config: configDialog,
                        saves: saveListDialog };
 
     function removeOpen() {
@@ -439,6 +476,7 @@ const VeskarDialogs = (function () {
             open_ = built;
             (document.getElementById("stage") || document.body).append(built.dialog);
             built.dialog.showModal();
+            if (built.placed) built.placed();
             if (built.first) built.first.focus();
         },
         update(changes) {

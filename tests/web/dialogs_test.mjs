@@ -1,11 +1,13 @@
 // Plays the demo's page in Debian's chromium, headless, and answers its HTML
 // dialogs with real keys, pointer and touch events:
-//  - a tap on the title's first bar starts the story (touch: a tap is a click);
+//  - a tap on the title's first bar starts the story (touch: a tap is a click),
+//    and a long press or a two-finger tap opens the game's menu (the right
+//    click), an HTML menu that Escape closes;
 //  - the name entry refuses a name too long, then takes one typed in, and the
 //    save dialog (opened with S, answered with the keys) writes a save that
 //    holds that name;
-//  - a message box (the question before the game closes) answers Cancel to
-//    Escape, and the game goes on;
+//  - a message box (the menu's "終了" asks first) answers Cancel to Escape,
+//    and the game goes on;
 //  - the configuration dialog (C, then the settings screen) hands a change to
 //    the engine, which shows it again when the dialog reopens;
 //  - the page's scaling is sharp at a whole multiple of 800 x 600, smooth
@@ -164,6 +166,34 @@ try {
             check(saves.length > 0, "no file under /persist holds the name typed in the name entry");
         }
     }
+    // A long press, and a two-finger tap, are the right click: the game's menu.
+    const cdp = await touchContext.newCDPSession(page);
+    const middle = await pagePoint(page, { x: 300, y: 250 });
+    const touch = (type, points) => cdp.send("Input.dispatchTouchEvent", { type, touchPoints: points });
+    const gestures = [
+        ["a long press", async () => {
+            await touch("touchStart", [middle]);
+            await page.waitForTimeout(800);
+            await touch("touchEnd", []);
+        }],
+        ["a two-finger tap", async () => {
+            await touch("touchStart", [middle, { x: middle.x + 60, y: middle.y }]);
+            await page.waitForTimeout(80);
+            await touch("touchEnd", []);
+        }],
+    ];
+    for (const [gesture, make] of gestures) {
+        await page.waitForTimeout(500);
+        await make();
+        if (await waitForDialog(page, "menu", gesture)) {
+            const menu = page.getByRole("menu");
+            const items = await menu.getByRole("menuitem").allTextContents();
+            check(items.includes("設定") && items.includes("セーブ"), `${gesture}: the menu holds ${items.join(",")}`);
+            await page.keyboard.press("Escape");
+            await waitForNoDialog(page, `Escape in the menu of ${gesture}`);
+        }
+    }
+
     const movieLines = consoleLines.filter((line) => line.includes("sunrise"));
     if (movieLines.length) console.log("dialogs_test: " + movieLines.join(" | "));
     await touchContext.close();
@@ -189,11 +219,12 @@ try {
             await desk.mouse.click(dialogButton.x, dialogButton.y);
         });
     };
-    // A message box: closing the game asks first (the page has no close
-    // button of its own yet, so the test sends the close as the page would);
-    // Escape is its Cancel, and the game goes on.
-    await desk.evaluate(() => Module._veskar_input(7, 0, 0, 0, 0, 0, 0, 0));
-    if (await waitForDialog(desk, "message", "closing the game")) {
+    // A message box: the right click's menu, "終了", asks first; Escape is its
+    // Cancel, and the game goes on.
+    const spot = await pagePoint(desk, { x: 300, y: 250 });
+    if (await waitForDialog(desk, "menu", "a right click", () => desk.mouse.click(spot.x, spot.y, { button: "right" })))
+        await desk.getByRole("menuitem", { name: "終了" }).click();
+    if (await waitForDialog(desk, "message", "終了 in the menu")) {
         const box = desk.getByRole("alertdialog", { name: "確認" });
         check((await box.getByText("ゲームを終了しますか？").count()) === 1, "the question's text is not shown");
         const buttons = await box.getByRole("button").allTextContents();

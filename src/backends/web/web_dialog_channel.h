@@ -14,7 +14,7 @@ namespace veskar {
 // What the player did in a dialog. The numbers are the page's too.
 enum class DialogEventKind {
     Close = 0,   // Escape, a close or cancel button
-    Accept = 1,  // OK; `number` the answer of a message box, `text`/`text2` the fields
+    Accept = 1,  // OK; `number` a message box's answer or a menu's item, `text`/`text2` the fields
     Change = 2,  // a setting's control: `number` the setting, `value` its new value
     Font = 3,    // a face chosen from the list: `text`
     Default = 4, // the window colour's "Default"

@@ -5,6 +5,7 @@
 #include <emscripten.h>
 
 #include "backends/web/web_message_dialogs.h"
+#include "backends/web/web_popup_menu.h"
 #include "core/sjis.h"
 #include "platform/keys.h"
 #include "shell/engine.h"
@@ -188,6 +189,10 @@ MessageAnswer WebHost::messageBox(const std::string& text, const std::string& ca
                                   MessageButtons buttons) {
     narrateAnnouncement(text);
     return showMessageDialog(dialogs_, text, caption, icon, buttons, japaneseTitle_);
+}
+
+MenuChoice WebHost::popupMenu(const std::vector<MenuItem>& items, MenuPlace place, Point at) {
+    return showPopupMenu(dialogs_, items, place, at);
 }
 
 std::optional<std::string> WebHost::editRecollectionSlotName(const std::string& name) {

@@ -66,6 +66,7 @@ public:
     void leaveFullScreen() override;
     void setCursorShape(int shape) override;
     SaveListDialog* saveListDialog() override { return &saveList_; }
+    MenuChoice popupMenu(const std::vector<MenuItem>& items, MenuPlace place, Point at) override;
     std::optional<std::string> editRecollectionSlotName(const std::string& name) override;
     std::filesystem::path userDataFolder() override { return "/persist"; }
 
