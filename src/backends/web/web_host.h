@@ -1,8 +1,8 @@
 #pragma once
 // Runs the engine in a web page: the window picture on the page's canvas
 // (only the rectangle a present changed is copied), mouse, wheel, touch and
-// keys from the page, dialogs and message boxes as HTML dialogs over the
-// game, real time from the browser's clock. The engine's loops yield to the browser whenever they
+// keys from the page, dialogs, message boxes and popup menus as HTML over
+// the game, real time from the browser's clock. The engine's loops yield to the browser whenever they
 // sleep (see WebClock).
 
 #include <cstdint>
