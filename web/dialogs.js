@@ -87,8 +87,10 @@ const VeskarDialogs = (function () {
             if (open_ && open_.onEscape) open_.onEscape(e);
             else post(CLOSE);
         });
+        // (The close event comes a moment later: a dialog hidden and shown
+        // again meanwhile is open by then, and that close was not the player's.)
         dialog.addEventListener("close", () => {
-            if (open_ && open_.dialog === dialog && !hidden) post(CLOSE);
+            if (open_ && open_.dialog === dialog && !hidden && !dialog.open) post(CLOSE);
         });
         return dialog;
     }
@@ -436,7 +438,9 @@ const VeskarDialogs = (function () {
         dialog.addEventListener("cancel", (e) => { e.preventDefault(); post(CLOSE); });
         // A click beside the menu (on the backdrop) closes it without a choice.
         dialog.addEventListener("click", (e) => { if (e.target === dialog) post(CLOSE); });
-        dialog.addEventListener("close", () => { if (open_ && open_.dialog === dialog && !hidden) post(CLOSE); });
+        dialog.addEventListener("close", () => {
+            if (open_ && open_.dialog === dialog && !hidden && !dialog.open) post(CLOSE);
+        });
         // At the game point, kept inside the page.
         const place = () => {
             const screen = gameScreen();

@@ -8,6 +8,7 @@
 //    holds that name;
 //  - a message box (the menu's "終了" asks first) answers Cancel to Escape,
 //    and the game goes on;
+//  - the load list stays open when Return picks an empty slot;
 //  - the configuration dialog (C, then the settings screen) hands a change to
 //    the engine, which shows it again when the dialog reopens;
 //  - the page's scaling is sharp at a whole multiple of 800 x 600, smooth
@@ -258,6 +259,20 @@ try {
             await dialog.getByRole("button", { name: "閉じる" }).click();
             await waitForNoDialog(desk, "閉じる");
         }
+    }
+
+    // The load list keeps itself open when Return picks an empty slot (this
+    // browser's storage is new: every slot is), and Escape closes it.
+    if (await waitForDialog(desk, "saves", "L on the game screen", async () => {
+        await desk.locator("#screen").focus();
+        await desk.keyboard.press("l");
+    })) {
+        await desk.keyboard.press("ArrowDown");
+        await desk.keyboard.press("Enter");
+        await desk.waitForTimeout(1000);
+        check((await openKind(desk)) === "saves", "Return on an empty slot closed the load list");
+        await desk.keyboard.press("Escape");
+        await waitForNoDialog(desk, "Escape in the load list");
     }
 
     // Scaling: sharp at a whole multiple of the screen's size, smooth otherwise.
