@@ -101,26 +101,26 @@ const VeskarDialogs = (function () {
 
     // --- message boxes ---------------------------------------------------------
     const iconText = { information: "ℹ", warning: "⚠", error: "✖", question: "?" };
-    function messageDialog(spec) {
-        const dialog = frame("message", spec.caption, "alertdialog");
+    function messageDialog(desc) {
+        const dialog = frame("message", desc.caption, "alertdialog");
         const textId = newId("text");
         dialog.setAttribute("aria-describedby", textId);
-        const icon = iconText[spec.icon];
-        const buttons = spec.buttons.map((b) =>
+        const icon = iconText[desc.icon];
+        const buttons = desc.buttons.map((b) =>
             el("button", { type: "button", onclick: () => post(ACCEPT, { number: b.answer }) }, b.label));
         dialog.append(el("div", { className: "veskar-message-body" },
-                         icon ? el("span", { className: "veskar-icon veskar-icon-" + spec.icon,
+                         icon ? el("span", { className: "veskar-icon veskar-icon-" + desc.icon,
                                              aria: { hidden: "true" } }, icon) : null,
-                         el("p", { id: textId, className: "veskar-message-text" }, spec.text)),
+                         el("p", { id: textId, className: "veskar-message-text" }, desc.text)),
                       buttonRow(...buttons));
         return { dialog, first: buttons[0] };
     }
 
     // --- the recollection slot's name --------------------------------------------
-    function slotDialog(spec) {
+    function slotDialog(desc) {
         const dialog = frame("slot", "回想スロット");
         const fieldId = newId("field");
-        const field = el("input", { id: fieldId, type: "text", value: spec.name, maxLength: 36,
+        const field = el("input", { id: fieldId, type: "text", value: desc.name, maxLength: 36,
                                     aria: { label: "回想スロットの名前" } });
         const accept = () => post(ACCEPT, { text: field.value });
         dialog.append(el("label", { htmlFor: fieldId }, "回想スロットに名前を付けます（全角１５文字まで）"), field,
@@ -130,20 +130,20 @@ const VeskarDialogs = (function () {
     }
 
     // --- the name entry -------------------------------------------------------------
-    function nameDialog(spec) {
+    function nameDialog(desc) {
         const dialog = frame("name", "名前の変更");
         const familyId = newId("family"), givenId = newId("given");
-        const family = el("input", { id: familyId, name: "family", type: "text", value: spec.family,
+        const family = el("input", { id: familyId, name: "family", type: "text", value: desc.family,
                                      aria: { label: "姓" } });
-        const given = el("input", { id: givenId, name: "given", type: "text", value: spec.given,
+        const given = el("input", { id: givenId, name: "given", type: "text", value: desc.given,
                                     aria: { label: "名" } });
         const message = el("p", { className: "veskar-refusal", role: "alert", hidden: true });
         const accept = () => post(ACCEPT, { text: family.value, text2: given.value });
         const grid = el("div", { className: "veskar-name-grid" },
                         el("label", { htmlFor: familyId }, "姓"), el("label", { htmlFor: givenId }, "名"),
                         el("button", { type: "button", onclick: () => {
-                            family.value = spec.defaultFamily;
-                            given.value = spec.defaultGiven;
+                            family.value = desc.defaultFamily;
+                            given.value = desc.defaultGiven;
                             message.textContent = "";
                             message.hidden = true;
                         } }, "デフォルト"),
@@ -164,8 +164,8 @@ const VeskarDialogs = (function () {
     }
 
     // --- the configuration dialog ------------------------------------------------
-    function configDialog(spec) {
-        const t = spec.texts;
+    function configDialog(desc) {
+        const t = desc.texts;
         const dialog = frame("config", t.caption);
         const controls = new Map(); // setting -> { input, kind }
         let preview = null;
@@ -173,7 +173,7 @@ const VeskarDialogs = (function () {
             const c = controls.get(setting);
             return c ? Math.max(0, Math.min(255, Number(c.input.value))) : 0;
         };
-        const byName = (name) => spec.controls.find((c) => c.name === name);
+        const byName = (name) => desc.controls.find((c) => c.name === name);
         const updatePreview = () => {
             if (!preview) return;
             const r = byName("TXBG_R"), g = byName("TXBG_G"), b = byName("TXBG_B");
@@ -241,11 +241,11 @@ const VeskarDialogs = (function () {
             if (tab === 2) {
                 const fonts = el("select", { name: "FontName", aria: { label: t.fontList },
                                              onchange: () => post(FONT, { text: fonts.value }) },
-                                 ...spec.fonts.map((f) => el("option", { value: f }, f)));
+                                 ...desc.fonts.map((f) => el("option", { value: f }, f)));
                 controls.set("font", { input: fonts, kind: "font" });
                 form.append(row(t.fontList, fonts));
             }
-            for (const c of spec.controls) {
+            for (const c of desc.controls) {
                 if (c.tab !== tab) continue;
                 const input = makeControl(c);
                 const into = groupOf(c.group);
@@ -282,7 +282,7 @@ const VeskarDialogs = (function () {
         const pages = [0, 1, 2, 3].map(buildTab);
         pages.push(el("div", { className: "veskar-tab-page" },
                       el("textarea", { readOnly: true, className: "veskar-notice", aria: { label: t.noticeTab },
-                                       value: spec.notice })));
+                                       value: desc.notice })));
         const tabs = tabNames.map((name, i) => el("button", {
             type: "button", role: "tab", id: newId("tab"), tabIndex: i === 0 ? 0 : -1,
             onclick: () => select(i),
@@ -329,36 +329,36 @@ const VeskarDialogs = (function () {
             }
             updatePreview();
         };
-        update(spec);
+        update(desc);
         return { dialog, first: tabs[0], update, onReturn: () => post(ACCEPT) };
     }
 
     // --- the save/load list --------------------------------------------------------
-    function saveListDialog(spec) {
-        const dialog = frame("saves", spec.action);
+    function saveListDialog(desc) {
+        const dialog = frame("saves", desc.action);
         let selected = -1;
         let rows = [];
         const body = el("tbody");
         const listId = newId("list");
-        const header = el("tr", {}, ...spec.columns.map((name, column) =>
+        const header = el("tr", {}, ...desc.columns.map((name, column) =>
             el("th", { scope: "col", onclick: () => post(SORT, { number: column }) }, name)));
-        const table = el("table", { id: listId, role: "grid", tabIndex: 0, aria: { label: spec.listName } },
+        const table = el("table", { id: listId, role: "grid", tabIndex: 0, aria: { label: desc.listName } },
                          el("thead", {}, header), body);
         const list = el("div", { className: "veskar-list" }, table);
         const thumbnail = el("canvas", { className: "veskar-thumbnail", width: 160, height: 120,
                                          aria: { hidden: "true" } });
         const commentId = newId("comment");
-        const comment = el("input", { id: commentId, type: "text", aria: { label: spec.commentName } });
+        const comment = el("input", { id: commentId, type: "text", aria: { label: desc.commentName } });
         const act = () => { if (selected >= 0) post(ACT, { number: selected, text: comment.value }); };
         const commentButton = el("button", { type: "button", onclick: () => {
             if (selected >= 0) post(COMMENT, { number: selected, text: comment.value });
-        } }, spec.commentButton);
+        } }, desc.commentButton);
         const deleteButton = el("button", { type: "button", onclick: () => {
             if (selected >= 0) post(DELETE, { number: selected });
-        } }, spec.deleteButton);
-        const closeButton = el("button", { type: "button", onclick: () => post(CLOSE) }, spec.closeButton);
+        } }, desc.deleteButton);
+        const closeButton = el("button", { type: "button", onclick: () => post(CLOSE) }, desc.closeButton);
         const actionButton = el("button", { type: "button", className: "veskar-default", onclick: act },
-                                spec.action);
+                                desc.action);
 
         function select(row, tell) {
             if (row < 0 || row >= rows.length) return;
@@ -386,9 +386,9 @@ const VeskarDialogs = (function () {
                 select(Math.max(0, Math.min(rows.length - 1, (selected < 0 ? 0 : selected) + moves[e.key])), true);
             }
         });
-        fill(spec.rows);
+        fill(desc.rows);
         dialog.append(el("div", { className: "veskar-saves-body" },
-                         el("div", {}, el("label", { htmlFor: listId }, spec.action), list),
+                         el("div", {}, el("label", { htmlFor: listId }, desc.action), list),
                          thumbnail),
                       el("div", { className: "veskar-saves-actions" },
                          el("div", { className: "veskar-comment" }, commentButton, comment),
@@ -415,9 +415,9 @@ const VeskarDialogs = (function () {
     }
 
     // --- popup menus --------------------------------------------------------------
-    function menuDialog(spec) {
+    function menuDialog(desc) {
         const dialog = el("dialog", { className: "veskar-dialog veskar-menu", aria: { label: "メニュー" } });
-        const items = spec.items.map((item, index) => el("button", {
+        const items = desc.items.map((item, index) => el("button", {
             type: "button", role: "menuitem", disabled: !item.enabled,
             onclick: () => post(ACCEPT, { number: index }),
         }, item.caption));
@@ -445,7 +445,7 @@ const VeskarDialogs = (function () {
         const place = () => {
             const screen = gameScreen();
             const box = screen ? screen.getBoundingClientRect() : { left: 0, top: 0, width: 800, height: 600 };
-            const x = box.left + (spec.x * box.width) / 800, y = box.top + (spec.y * box.height) / 600;
+            const x = box.left + (desc.x * box.width) / 800, y = box.top + (desc.y * box.height) / 600;
             const size = dialog.getBoundingClientRect();
             dialog.style.left = Math.max(0, Math.min(x, window.innerWidth - size.width)) + "px";
             dialog.style.top = Math.max(0, Math.min(y, window.innerHeight - size.height)) + "px";
@@ -471,12 +471,12 @@ const VeskarDialogs = (function () {
     return {
         current: null, // the event the engine is reading
         next,
-        open(spec) {
+        open(desc) {
             removeOpen();
             events = [];
             hidden = false;
             returnFocus = document.activeElement;
-            const built = (builders[spec.kind] || messageDialog)(spec);
+            const built = (builders[desc.kind] || messageDialog)(desc);
             open_ = built;
             (document.getElementById("stage") || document.body).append(built.dialog);
             built.dialog.showModal();

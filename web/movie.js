@@ -11,6 +11,7 @@ const VeskarMovie = (function () {
     let video = null;
     let url = null;
     let failed = false;
+    let volume = 1;
 
     function typeOf(name) {
         const dot = name.lastIndexOf(".");
@@ -41,6 +42,7 @@ const VeskarMovie = (function () {
     // Starts playing; false when the browser refuses or gives up within 5 s.
     async function start(muted) {
         video.muted = muted;
+        video.volume = volume;
         let timer;
         const timeout = new Promise((_, reject) => {
             timer = setTimeout(() => reject(new Error("the movie did not start within 5 s")), 5000);
@@ -89,10 +91,12 @@ const VeskarMovie = (function () {
 
     return {
         error: "",
-        // candidates: [{ name, bytes }], the movie itself first.
-        async open(candidates, withSound) {
+        // candidates: [{ name, bytes }], the movie itself first; gain: the
+        // sound track's loudness, 0 ... 1.
+        async open(candidates, withSound, gain) {
             remove();
             failed = false;
+            volume = Number.isFinite(gain) ? Math.max(0, Math.min(1, gain)) : 1;
             const reasons = [];
             for (const candidate of candidates) {
                 const reason = await tryOne(candidate, withSound);

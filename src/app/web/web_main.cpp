@@ -17,6 +17,8 @@
 #include "backends/web/web_movie_player.h"
 #include "shell/engine.h"
 #include "sound/software_mixer.h"
+#include "sound/sound.h"
+#include "sound/volume.h"
 
 namespace {
 
@@ -59,6 +61,8 @@ int main(int argc, char** argv) {
         seed = static_cast<std::uint32_t>(std::atoll(argv[2]));
     Engine engine(platform, EngineOptions{"/game", seed, std::nullopt, false, {}, std::nullopt});
     host.attach(engine, &audio);
+    movies.setGain(
+        [&] { return amplitudeOf(audio.masterVolume()) * amplitudeOf(engine.sound.slotVolume(kMovieSlot)); });
     const int code = host.run();
     theHost = nullptr;
     return code;

@@ -10,7 +10,7 @@ namespace {
 // read from the page's file system; web/movie.js plays the first the browser
 // can. 1 when one plays, otherwise 0 with the reason in VeskarMovie.error.
 // (No arrow functions here: the preprocessor would split their "=>".)
-EM_ASYNC_JS(int, veskarMovieOpen, (const char* path, int withSound), {
+EM_ASYNC_JS(int, veskarMovieOpen, (const char* path, int withSound, double gain), {
     const wanted = UTF8ToString(path);
     const dot = wanted.lastIndexOf(".");
     const stem = dot > wanted.lastIndexOf("/") ? wanted.slice(0, dot) : wanted;
@@ -25,7 +25,7 @@ EM_ASYNC_JS(int, veskarMovieOpen, (const char* path, int withSound), {
             // not there
         }
     }
-    return (await VeskarMovie.open(candidates, withSound != 0)) ? 1 : 0;
+    return (await VeskarMovie.open(candidates, withSound != 0, gain)) ? 1 : 0;
 });
 
 EM_JS(int, veskarMovieErrorSize, (), { return lengthBytesUTF8(VeskarMovie.error || ""); });
@@ -36,7 +36,7 @@ EM_JS(void, veskarMovieClose, (), { VeskarMovie.close(); });
 } // namespace
 
 bool WebMoviePlayer::open(const std::filesystem::path& path, bool withSound, std::string& error) {
-    if (veskarMovieOpen(path.c_str(), withSound ? 1 : 0) != 0) return true;
+    if (veskarMovieOpen(path.c_str(), withSound ? 1 : 0, gain_ ? gain_() : 1.0) != 0) return true;
     const int size = veskarMovieErrorSize();
     error.assign(static_cast<std::size_t>(size) + 1, '\0');
     veskarMovieError(error.data(), size + 1);

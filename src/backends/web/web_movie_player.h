@@ -6,12 +6,18 @@
 // A game may put a version the browser plays beside a movie in another
 // format: "movies/op.webm" (or .mp4, .ogv) is played for "movies/op.avi".
 
+#include <functional>
+
 #include "platform/movie_player.h"
 
 namespace veskar {
 
 class WebMoviePlayer : public MoviePlayer {
 public:
+    // The sound track's loudness (0 ... 1) as the engine would mix it: the
+    // master volume and the movie's own. Full when none is given.
+    void setGain(std::function<double()> gain) { gain_ = std::move(gain); }
+
     bool open(const std::filesystem::path& path, bool withSound, std::string& error) override;
     bool playing(std::uint32_t elapsedMs) override;
     // The video element draws itself: the window picture stays as it is.
@@ -21,6 +27,9 @@ public:
     std::string soundProblem() const override { return {}; }
     std::size_t readSound(std::span<std::uint8_t>) override { return 0; }
     void close() override;
+
+private:
+    std::function<double()> gain_;
 };
 
 } // namespace veskar
