@@ -9,7 +9,17 @@
     const status = document.getElementById("status");
     const params = new URLSearchParams(location.search);
     const gameUrl = (params.get("game") || "game").replace(/\/$/, "");
-    if (params.get("scale") === "sharp") canvas.classList.add("sharp");
+    // As on the desktop, the screen's pixels stay sharp when it is shown at a
+    // whole multiple of its size and are smoothed otherwise; ?scale=sharp or
+    // ?scale=smooth decides instead.
+    const scaling = params.get("scale");
+    function fitScaling() {
+        const ratio = (canvas.getBoundingClientRect().width * (window.devicePixelRatio || 1)) / 800;
+        const whole = ratio >= 1 && Math.abs(ratio - Math.round(ratio)) < 0.01;
+        canvas.classList.toggle("sharp", scaling === "sharp" || (scaling !== "smooth" && whole));
+    }
+    window.addEventListener("resize", fitScaling);
+    fitScaling();
 
     // Input kinds as the engine numbers them (WebInput::Kind).
     const PRESS = 0, RELEASE = 1, MOVE = 2, WHEEL = 3, KEYDOWN = 4, KEYUP = 5, LEAVE = 6;
@@ -83,31 +93,58 @@
         e.preventDefault();
     }, { passive: false });
 
-    // Touch: a tap is a left click, a long press or a two-finger tap the right
-    // click, a swipe down the wheel towards the player (the text log).
+    // Touch: a tap is a left click, a long press (half a second) or a
+    // two-finger tap the right click, a swipe down the wheel towards the
+    // player (the text log). Browsers start sound only on the finger's lift.
     let touch = null;
+    const click = (button, x, y) => {
+        send(MOVE, 0, x, y, 0, 0, 0, false);
+        send(PRESS, button, x, y, 0, 0, 0, false);
+        send(RELEASE, button, x, y, 0, 0, 0, false);
+    };
+    const endTouch = () => {
+        if (touch) clearTimeout(touch.timer);
+        touch = null;
+    };
     canvas.addEventListener("touchstart", (e) => {
-        sound.start();
-        const t = e.touches[0];
-        touch = { x: t.clientX, y: t.clientY, at: performance.now(), fingers: e.touches.length };
         e.preventDefault();
+        canvas.focus();
+        if (touch) {
+            // A second finger: the gesture becomes a two-finger tap.
+            touch.fingers = Math.max(touch.fingers, e.touches.length);
+            clearTimeout(touch.timer);
+            return;
+        }
+        const t = e.touches[0];
+        touch = { x: t.clientX, y: t.clientY, fingers: e.touches.length, done: false };
+        touch.timer = setTimeout(() => {
+            if (!touch || touch.fingers > 1) return;
+            touch.done = true;
+            const [x, y] = gamePoint(touch);
+            click(1, x, y);
+        }, 500);
+    }, { passive: false });
+    canvas.addEventListener("touchmove", (e) => {
+        e.preventDefault();
+        const t = e.touches[0];
+        // A finger that moves is no long press.
+        if (touch && t && Math.hypot(t.clientX - touch.x, t.clientY - touch.y) > 10) clearTimeout(touch.timer);
     }, { passive: false });
     canvas.addEventListener("touchend", (e) => {
-        if (!touch) return;
+        e.preventDefault();
+        sound.start();
+        if (!touch || e.touches.length > 0) return; // the last finger ends the gesture
         const t = e.changedTouches[0];
         const [x, y] = gamePoint(t);
-        const dy = t.clientY - touch.y;
-        if (dy > 60 && Math.abs(t.clientX - touch.x) < dy) {
-            send(WHEEL, 0, x, y, 0, 0, 120, false);
-        } else {
-            const right = touch.fingers > 1 || performance.now() - touch.at > 500;
-            send(MOVE, 0, x, y, 0, 0, 0, false);
-            send(PRESS, right ? 1 : 0, x, y, 0, 0, 0, false);
-            send(RELEASE, right ? 1 : 0, x, y, 0, 0, 0, false);
+        const dx = t.clientX - touch.x, dy = t.clientY - touch.y;
+        if (!touch.done) {
+            if (touch.fingers > 1) click(1, x, y);
+            else if (dy > 60 && Math.abs(dx) < dy) send(WHEEL, 0, x, y, 0, 0, 120, false);
+            else if (Math.hypot(dx, dy) <= 30) click(0, x, y);
         }
-        touch = null;
-        e.preventDefault();
+        endTouch();
     }, { passive: false });
+    canvas.addEventListener("touchcancel", endTouch);
 
     const typed = (e) => (e.key.length === 1 && !e.ctrlKey && !e.metaKey ? e.key.charCodeAt(0) : 0);
     canvas.addEventListener("keydown", (e) => {

@@ -1,7 +1,8 @@
 // veskar in a web page: the game the page put at /game (read-only), saves and
 // settings under /persist (the page keeps that folder in the browser's
 // IndexedDB), the Japanese face at /fonts/ipag.ttf, sound through the page's
-// audio output. web/index.html sets all of that up before main() runs.
+// audio output, movies and dialogs on the page. web/index.html sets all of
+// that up before main() runs.
 
 #include <cstdint>
 #include <cstdlib>
@@ -13,8 +14,11 @@
 #include "backends/headless/ini_settings_store.h"
 #include "backends/web/web_clock.h"
 #include "backends/web/web_host.h"
+#include "backends/web/web_movie_player.h"
 #include "shell/engine.h"
 #include "sound/software_mixer.h"
+#include "sound/sound.h"
+#include "sound/volume.h"
 
 namespace {
 
@@ -47,7 +51,9 @@ int main(int argc, char** argv) {
     SoftwareMixer audio(clock);
     audio.startRecording(); // the host hands the mix to the page as it grows
     FreeTypeFontSource fonts;
-    Platform platform{host, clock, store, audio, &fonts, nullptr};
+    WebMoviePlayer movies;
+    Platform platform{host, clock, store, audio, &fonts, &movies};
+    platform.dialogs = &host.settingsDialogs();
     // The page passes --seed N when its address says seed=N (tests compare
     // frames with the native build's); otherwise the time seeds the game.
     auto seed = static_cast<std::uint32_t>(clock.tickCount());
@@ -55,6 +61,8 @@ int main(int argc, char** argv) {
         seed = static_cast<std::uint32_t>(std::atoll(argv[2]));
     Engine engine(platform, EngineOptions{"/game", seed, std::nullopt, false, {}, std::nullopt});
     host.attach(engine, &audio);
+    movies.setGain(
+        [&] { return amplitudeOf(audio.masterVolume()) * amplitudeOf(engine.sound.slotVolume(kMovieSlot)); });
     const int code = host.run();
     theHost = nullptr;
     return code;

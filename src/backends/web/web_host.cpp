@@ -4,6 +4,8 @@
 
 #include <emscripten.h>
 
+#include "backends/web/web_message_dialogs.h"
+#include "backends/web/web_popup_menu.h"
 #include "core/sjis.h"
 #include "platform/keys.h"
 #include "shell/engine.h"
@@ -34,15 +36,6 @@ EM_JS(void, veskarPresent, (const std::uint8_t* bgr, int x, int y, int width, in
     }
     view.context.putImageData(image, 0, 0, x, y, width, height);
     ++view.presents;
-});
-
-EM_JS(int, veskarMessageBox, (const char* text, const char* caption, int buttons), {
-    const message = UTF8ToString(caption) + "\n\n" + UTF8ToString(text);
-    if (buttons == 0) {
-        window.alert(message);
-        return 1;
-    }
-    return window.confirm(message) ? 1 : 0;
 });
 
 EM_JS(void, veskarSetCaption, (const char* title), { document.title = UTF8ToString(title); });
@@ -192,24 +185,25 @@ void WebHost::present(const Rect& changed) {
     veskarPresent(window_.row(0), x, y, width, height);
 }
 
-MessageAnswer WebHost::messageBox(const std::string& text, const std::string& caption, MessageIcon,
+MessageAnswer WebHost::messageBox(const std::string& text, const std::string& caption, MessageIcon icon,
                                   MessageButtons buttons) {
-    const std::string utf8Text = cp932ToUtf8(text);
-    const std::string utf8Caption = cp932ToUtf8(caption);
-    const bool yes =
-        veskarMessageBox(utf8Text.c_str(), utf8Caption.c_str(), buttons == MessageButtons::Ok ? 0 : 1) != 0;
-    switch (buttons) {
-    case MessageButtons::Ok:
-        return MessageAnswer::Ok;
-    case MessageButtons::OkCancel:
-        return yes ? MessageAnswer::Ok : MessageAnswer::Cancel;
-    case MessageButtons::YesNo:
-        return yes ? MessageAnswer::Yes : MessageAnswer::No;
-    }
-    return MessageAnswer::Ok;
+    narrateAnnouncement(text);
+    return showMessageDialog(dialogs_, text, caption, icon, buttons, japaneseTitle_);
 }
 
-void WebHost::setCaption(const std::string& title) { veskarSetCaption(cp932ToUtf8(title).c_str()); }
+MenuChoice WebHost::popupMenu(const std::vector<MenuItem>& items, MenuPlace place, Point at) {
+    return showPopupMenu(dialogs_, items, place, at);
+}
+
+std::optional<std::string> WebHost::editRecollectionSlotName(const std::string& name) {
+    return showSlotNameDialog(dialogs_, name);
+}
+
+void WebHost::setCaption(const std::string& title) {
+    japaneseTitle_ =
+        std::any_of(title.begin(), title.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    veskarSetCaption(cp932ToUtf8(title).c_str());
+}
 
 bool WebHost::enterFullScreen(int mode) { return mode == 1 && veskarFullScreen(1) != 0; }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Runs the engine in a web page: the window picture on the page's canvas
 // (only the rectangle a present changed is copied), mouse, wheel, touch and
-// keys from the page, message boxes as the browser's own, real time from the
-// browser's clock. The engine's loops yield to the browser whenever they
+// keys from the page, dialogs, message boxes and popup menus as HTML over
+// the game, real time from the browser's clock. The engine's loops yield to the browser whenever they
 // sleep (see WebClock).
 
 #include <cstdint>
@@ -10,6 +10,9 @@
 #include <string>
 
 #include "backends/web/web_clock.h"
+#include "backends/web/web_dialog_channel.h"
+#include "backends/web/web_save_list_dialog.h"
+#include "backends/web/web_settings_dialogs.h"
 #include "platform/host.h"
 #include "sound/software_mixer.h"
 
@@ -32,6 +35,8 @@ struct WebInput {
 class WebHost : public Host {
 public:
     explicit WebHost(WebClock& clock) : clock_(clock) {}
+    WebHost(const WebHost&) = delete;
+    WebHost& operator=(const WebHost&) = delete;
 
     void attach(Engine& engine, SoftwareMixer* mixer) {
         engine_ = &engine;
@@ -41,6 +46,8 @@ public:
     int run();
     // Called by the page's event handlers (through the exported functions).
     void queue(const WebInput& input) { pending_.push_back(input); }
+    // The configuration dialog and the name entry.
+    SettingsDialogs& settingsDialogs() { return settingsDialogs_; }
 
     // Host
     Picture& windowPicture() override { return window_; }
@@ -58,6 +65,9 @@ public:
     bool enterFullScreen(int mode) override;
     void leaveFullScreen() override;
     void setCursorShape(int shape) override;
+    SaveListDialog* saveListDialog() override { return &saveList_; }
+    MenuChoice popupMenu(const std::vector<MenuItem>& items, MenuPlace place, Point at) override;
+    std::optional<std::string> editRecollectionSlotName(const std::string& name) override;
     std::filesystem::path userDataFolder() override { return "/persist"; }
 
 private:
@@ -74,6 +84,12 @@ private:
     std::uint32_t nextTick_ = 0;
     bool closeRequested_ = false;
     bool closed_ = false;
+    // The game's title is Japanese: message boxes answer in Japanese too.
+    bool japaneseTitle_ = true;
+    // While a dialog waits for the player, the music goes on.
+    WebDialogChannel dialogs_{[this] { pumpSound(); }};
+    WebSettingsDialogs settingsDialogs_{dialogs_};
+    WebSaveListDialog saveList_{dialogs_};
 };
 
 } // namespace veskar
