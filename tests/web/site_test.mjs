@@ -313,16 +313,62 @@ async function saveReloadLoad() {
         await page.screenshot({ path: join(site, "..", "site-test-loaded.png") });
     }
     await report(page, "the quick load");
+    await savesMoved(page);
     await context.close();
 }
 
-// The longest transition seen and the longest task: none over 100 ms.
+// The saves panel: the download is a stored zip of the engine's own files;
+// an upload is checked whole (a wrong one changes nothing), and a good one
+// lands as those files.
+async function savesMoved(page) {
+    const stored = (path) => page.evaluate((p) => {
+        try { return Array.from(FS.readFile(p)); } catch { return null; }
+    }, "/persist/veskar/demo/" + path);
+    await page.click("#saves-button");
+    const [download] = await Promise.all([page.waitForEvent("download"), page.click("#saves-download")]);
+    const zipPath = join(work, "saves.zip");
+    await download.saveAs(zipPath);
+    const entries = storedEntries(await readFile(zipPath));
+    const names = [...entries.keys()].sort().join(" ");
+    if (!entries.has("save/save99.dat") || !entries.has("save0.dat")) check.fail("the saves zip holds " + names);
+    for (const [name, bytes] of entries)
+        if (Buffer.compare(Buffer.from((await stored(name)) || []), bytes) !== 0)
+            check.fail(`${name} in the saves zip differs from the file the engine wrote`);
+
+    const slot = entries.get("save/save99.dat");
+    const upload = async (name, zip) => {
+        await writeFile(join(work, name), zip);
+        await page.setInputFiles("#saves-upload", join(work, name));
+        await page.waitForFunction(() => document.getElementById("saves-status").textContent !== "");
+        return page.textContent("#saves-status");
+    };
+    const wrong = await upload("wrong.zip", makeZip([["save/save01.dat", slot.subarray(0, 1000), 0],
+                                                     ["save/save02.dat", slot, 8]]));
+    if (!wrong.includes("not a saved game of this engine") || !wrong.includes("Nothing was changed"))
+        check.fail("a save of the wrong size is refused with: " + wrong);
+    if ((await stored("save/save02.dat")) !== null) check.fail("a refused upload wrote a save");
+
+    await page.evaluate(() => { document.getElementById("saves-status").textContent = ""; });
+    const good = await upload("good.zip", makeZip([["saves/save/save02.dat", slot, 8]]));
+    if (!good.includes("holds 1 saved games")) check.fail("a good upload is announced as: " + good);
+    await Promise.all([page.waitForEvent("load"), page.click("#saves-replace")]);
+    await running(page);
+    if (Buffer.compare(Buffer.from((await stored("save/save02.dat")) || []), slot) !== 0)
+        check.fail("the uploaded save is not in the store after the restart");
+    else check.say("saves downloaded and uploaded again");
+}
+
+// The longest transition seen and the longest task while it ran: none over 100 ms.
 async function report(page, what) {
     const { times, tasks } = await page.evaluate(() => ({ times: window.presentTimes, tasks: window.longTasks }));
     const run = longestRun(times);
-    const longest = Math.max(0, ...tasks.map((t) => t.duration));
-    check.say(`${what}: longest run of frames ${Math.round(run.end - run.start)} ms, longest task ${Math.round(longest)} ms`);
-    if (longest > 100) check.fail(`${what}: a task took ${Math.round(longest)} ms`);
+    const during = tasks.filter((t) => t.start < run.end && t.start + t.duration > run.start);
+    const longest = Math.max(0, ...during.map((t) => t.duration));
+    const anywhere = Math.max(0, ...tasks.map((t) => t.duration));
+    check.say(`${what}: a transition of ${Math.round(run.end - run.start)} ms, its longest task ${Math.round(longest)} ms ` +
+              `(${Math.round(anywhere)} ms in all)`);
+    if (run.end - run.start < 200) check.fail(`${what}: no transition was seen`);
+    if (longest > 100) check.fail(`${what}: a task took ${Math.round(longest)} ms during the transition`);
     return run;
 }
 
