@@ -105,7 +105,7 @@ window.VeskarSaves = (function () {
 <p>This game's saves are kept in this browser. Download them as one zip to keep them or to play on
    with them on the desktop (unpack it into the game's folder); upload such a zip to bring saves here.</p>
 <p><button type="button" id="saves-download">Download saves</button>
-   <label class="pick-button">Upload saves…<input type="file" id="saves-upload" accept=".zip,application/zip" hidden></label></p>
+   <label class="pick-button">Upload saves…<input type="file" id="saves-upload" accept=".zip,application/zip" class="quiet-input"></label></p>
 <p id="saves-status" role="status"></p>
 <p id="saves-confirm" hidden><button type="button" id="saves-replace">Replace and restart</button>
    <button type="button" id="saves-cancel">Keep the saves here</button></p>
