@@ -314,6 +314,13 @@ async function saveReloadLoad() {
     }
     await report(page, "the quick load");
     await savesMoved(page);
+    // A tab closed and opened again finds the saves too.
+    await page.close();
+    const again = await newPage(context);
+    await again.goto(server.base + "index.html?seed=0");
+    await running(again);
+    const kept = await again.evaluate(() => FS.readdir("/persist/veskar/demo/save").sort().join(" "));
+    if (kept !== ". .. save02.dat save99.dat") check.fail("after the tab was closed the store holds " + kept);
     await context.close();
 }
 
