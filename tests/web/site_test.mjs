@@ -2,7 +2,8 @@
 // pointer and key events:
 //  - the demo: sound started by a click reaches the browser; a choice taken
 //    by a click shows its own branch; a quick save, a reload and a quick load
-//    bring back the same screen; no task over 100 ms during a 1 s fade;
+//    bring back the same screen, and a closed tab keeps the saves; no task
+//    over 100 ms during the transitions on that way (about 0.4 s each);
 //  - a game published by `vsktool web` plays from index.html?game=, with
 //    saves kept apart from the demo's;
 //  - the picker plays a game folder and a zip of it (stored and deflated
