@@ -8,7 +8,13 @@
     const canvas = document.getElementById("screen");
     const status = document.getElementById("status");
     const params = new URLSearchParams(location.search);
-    const gameUrl = (params.get("game") || "game").replace(/\/$/, "");
+    // The game: one a picker page read from the player's own files
+    // (window.veskarGame), or a folder on this site, named by ?game=
+    // relative to the page (the demo's "game" without it).
+    const picked = window.veskarGame || null;
+    const gameAddress = picked ? null : new URL((params.get("game") || "game").replace(/\/*$/, "/"), location.href);
+    // Each game keeps its saves and settings in a store of its own.
+    const storeKey = picked ? "picked:" + picked.name : "site:" + (gameAddress ? gameAddress.pathname : "");
     // As on the desktop, the screen's pixels stay sharp when it is shown at a
     // whole multiple of its size and are smoothed otherwise; ?scale=sharp or
     // ?scale=smooth decides instead.
@@ -39,6 +45,8 @@
     const sound = {
         context: null,
         next: 0,
+        played: 0, // sample frames handed to the browser, and the loudest of them
+        loudest: 0,
         start() {
             if (this.context) return;
             const Context = window.AudioContext || window.webkitAudioContext;
@@ -52,10 +60,14 @@
             const frames = samples.length / 2;
             const buffer = context.createBuffer(2, frames, 44100);
             const left = buffer.getChannelData(0), right = buffer.getChannelData(1);
+            let loudest = this.loudest;
             for (let i = 0; i < frames; ++i) {
                 left[i] = samples[2 * i] / 32768;
                 right[i] = samples[2 * i + 1] / 32768;
+                loudest = Math.max(loudest, Math.abs(samples[2 * i]), Math.abs(samples[2 * i + 1]));
             }
+            this.loudest = loudest;
+            this.played += frames;
             const source = context.createBufferSource();
             source.buffer = buffer;
             source.connect(context.destination);
@@ -165,18 +177,39 @@
         return new Uint8Array(await response.arrayBuffer());
     }
 
+    // A name as the manifest lists it ("bgm/01.ogg"), if it stays inside the game.
+    const safeName = (name) => typeof name === "string" && name !== "" &&
+        !name.startsWith("/") && !name.split("/").some((part) => part === "" || part === "." || part === "..");
+
+    function putGameFile(name, bytes) {
+        let dir = "/game";
+        for (const part of name.split("/").slice(0, -1)) {
+            dir += "/" + part;
+            try { FS.mkdir(dir); } catch (e) { /* already there */ }
+        }
+        FS.writeFile("/game/" + name, bytes);
+    }
+
     async function loadGame() {
-        const manifest = await (await fetch(gameUrl + "/manifest.json")).json();
         FS.mkdir("/game");
-        for (const name of manifest.files) {
-            if (name.includes("..") || name.startsWith("/")) continue;
-            const parts = name.split("/");
-            let dir = "/game";
-            for (const part of parts.slice(0, -1)) {
-                dir += "/" + part;
-                try { FS.mkdir(dir); } catch (e) { /* already there */ }
+        if (picked) {
+            for (const [name, bytes] of picked.files) if (safeName(name)) putGameFile(name, bytes);
+        } else {
+            if (gameAddress.origin !== location.origin)
+                throw new Error("the game must be on this site (" + location.origin + "), not " + gameAddress.origin);
+            const manifestUrl = new URL("manifest.json", gameAddress);
+            const response = await fetch(manifestUrl);
+            if (!response.ok) throw new Error(manifestUrl + ": " + response.status + " " + response.statusText +
+                                              " (a folder written by vsktool web has one)");
+            const manifest = await response.json();
+            if (!Array.isArray(manifest.files)) throw new Error(manifestUrl + " lists no files");
+            let loaded = 0;
+            for (const name of manifest.files) {
+                if (!safeName(name)) continue;
+                const address = new URL(name.split("/").map(encodeURIComponent).join("/"), gameAddress);
+                putGameFile(name, await fetchBytes(address));
+                status.textContent = "Loading… " + Math.round(100 * ++loaded / manifest.files.length) + "%";
             }
-            FS.writeFile("/game/" + name, await fetchBytes(gameUrl + "/" + name));
         }
         // An installed game's folder: its saves go to /persist instead.
         FS.chmod("/game", 0o555);
@@ -200,19 +233,42 @@
         });
     }
 
+    // Every file the engine writes is written whole under a temporary name
+    // and renamed into place: each rename or removal under /persist goes to
+    // the browser's storage at once.
+    function writeThrough() {
+        const stored = (path) => typeof path === "string" && (path.startsWith("/persist") || path.startsWith("/stores"));
+        for (const operation of ["rename", "unlink"]) {
+            const original = FS[operation];
+            FS[operation] = function (path, ...rest) {
+                const result = original.call(FS, path, ...rest);
+                if (stored(path)) setTimeout(syncToBrowser, 0);
+                return result;
+            };
+        }
+    }
+
     const context = canvas.getContext("2d");
     window.Module = {
         canvas,
         noInitialRun: true,
-        veskarView: { canvas, context, image: context.createImageData(800, 600), presents: 0 },
+        veskarView: { canvas, context, image: context.createImageData(800, 600), presents: 0,
+                      wholePresents: 0 },
         veskarSound: sound,
         veskarSyncStorage: syncToBrowser,
         print: (text) => console.log(text),
         printErr: (text) => console.warn(text),
         preRun: [() => {
             Module.addRunDependency("veskar-files");
-            FS.mkdir("/persist");
-            FS.mount(IDBFS, {}, "/persist");
+            // The engine keeps its files under /persist, which leads to this
+            // game's own store (its IndexedDB database is named after the folder).
+            const store = "/stores/" + encodeURIComponent(storeKey);
+            FS.mkdir("/stores");
+            FS.mkdir(store);
+            FS.mount(IDBFS, {}, store);
+            FS.symlink(store, "/persist");
+            Module.veskarStore = store;
+            writeThrough();
             Promise.all([loadGame(), syncStorage(true)]).then(() => {
                 status.textContent = "";
                 Module.removeRunDependency("veskar-files");
@@ -223,6 +279,7 @@
         }],
         onRuntimeInitialized: () => {
             canvas.focus();
+            window.dispatchEvent(new Event("veskar-running"));
             const seed = params.get("seed");
             Module.callMain(seed !== null && /^[0-9]+$/.test(seed) ? ["--seed", seed] : []);
         },

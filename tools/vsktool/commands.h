@@ -38,5 +38,7 @@ int runNew(Args args);
 int runAnim(Args args);
 // play_command.cpp
 int runPlay(Args args);
+// web_command.cpp
+int runWeb(Args args);
 
 } // namespace vsktool

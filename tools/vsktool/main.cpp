@@ -26,6 +26,7 @@ constexpr Command kCommands[] = {
     {"pic", "encode a PNG or BMP into a packed picture or a JPEG, or decode one to PNG", runPic},
     {"sound", "encode a WAV into a WADY sound (one-shot or stream), or decode one to WAV", runSound},
     {"anim", "build an animation entry from a folder of frames, or list one's frames", runAnim},
+    {"web", "write a game folder for the browser page to play, with the list of its files", runWeb},
 };
 
 void printOverview(std::ostream& out) {

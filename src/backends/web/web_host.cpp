@@ -36,6 +36,7 @@ EM_JS(void, veskarPresent, (const std::uint8_t* bgr, int x, int y, int width, in
     }
     view.context.putImageData(image, 0, 0, x, y, width, height);
     ++view.presents;
+    if (width == 800 && height == 600) ++view.wholePresents; // transitions show the whole screen
 });
 
 EM_JS(void, veskarSetCaption, (const char* title), { document.title = UTF8ToString(title); });
