@@ -46,7 +46,9 @@ window.VeskarZip = (function () {
     async function inflate(data, size, name) {
         const stream = new Blob([data]).stream().pipeThrough(new DecompressionStream("deflate-raw"));
         const reader = stream.getReader();
-        const out = new Uint8Array(size);
+        // The size the zip claims is only a bound: the entry grows as it
+        // unpacks, so a few damaged bytes claiming a gigabyte cost nothing.
+        const chunks = [];
         let length = 0;
         try {
             for (;;) {
@@ -56,7 +58,7 @@ window.VeskarZip = (function () {
                     reader.cancel();
                     throw new ZipError(`the entry "${name}" unpacks larger than the zip says`);
                 }
-                out.set(value, length);
+                chunks.push(value);
                 length += value.length;
             }
         } catch (e) {
@@ -64,6 +66,12 @@ window.VeskarZip = (function () {
             throw new ZipError(`the entry "${name}" is damaged (${e.message})`);
         }
         if (length !== size) throw new ZipError(`the entry "${name}" unpacks shorter than the zip says`);
+        const out = new Uint8Array(length);
+        let at = 0;
+        for (const chunk of chunks) {
+            out.set(chunk, at);
+            at += chunk.length;
+        }
         return out;
     }
 
