@@ -3,7 +3,8 @@
 //  - the demo: sound started by a click reaches the browser; a choice taken
 //    by a click shows its own branch; a quick save, a reload and a quick load
 //    bring back the same screen, and a closed tab keeps the saves; no task
-//    over 100 ms during the transitions on that way (about 0.4 s each);
+//    over 100 ms during the transitions on that way (about 0.4 s each) nor
+//    during the tour's slowest cross-fade (over a second);
 //  - a game published by `vsktool web` plays from index.html?game=, with
 //    saves kept apart from the demo's;
 //  - the picker plays a game folder and a zip of it (stored and deflated
@@ -173,6 +174,19 @@ async function newPage(context) {
     return page;
 }
 
+// The story asks the player's name first, in an HTML dialog: the game's own
+// names (デフォルト) are taken with ＯＫ.
+async function acceptNameEntry(page) {
+    const dialog = page.getByRole("dialog", { name: "名前の変更" });
+    await dialog.waitFor({ state: "visible", timeout: 10000 }).catch(() => {});
+    if (!(await dialog.isVisible())) return;
+    await dialog.getByRole("button", { name: "デフォルト" }).click();
+    await dialog.getByRole("button", { name: "ＯＫ" }).click();
+    await dialog.waitFor({ state: "hidden", timeout: 10000 }).catch(() => {});
+    if (await dialog.isVisible()) check.fail("the name entry did not close on ＯＫ");
+    await page.locator("#screen").focus();
+}
+
 // The first page as the native build draws it, within `seconds`.
 async function showsFirstPage(page, what, seconds = 10) {
     await running(page);
@@ -192,6 +206,7 @@ const wanted = (name) => !sections || sections.includes(name);
 
 try {
     if (wanted("play")) await play();
+    if (wanted("fade")) await slowFade();
     if (wanted("publish") || wanted("picker")) await prepareGames();
     if (wanted("publish")) await publishedGame();
     if (wanted("picker")) await picker();
@@ -281,6 +296,7 @@ async function saveReloadLoad() {
     await page.mouse.move(400, 64);
     await page.waitForTimeout(300);
     await page.mouse.click(400, 64); // はじめから
+    await acceptNameEntry(page);
     const firstStoryPage = await settled(page, 1500, 30000);
     await report(page, "from the title into the story");
     // Two pages on (a click finishes a page's text, the next turns it).
@@ -303,6 +319,7 @@ async function saveReloadLoad() {
     await page.mouse.move(400, 64);
     await page.waitForTimeout(300);
     await page.mouse.click(400, 64); // はじめから: loading is for a game under way
+    await acceptNameEntry(page);
     await settled(page, 1500, 30000);
     await page.keyboard.press("F9");
     await page.waitForTimeout(1000);
@@ -364,6 +381,31 @@ async function savesMoved(page) {
     if (Buffer.compare(Buffer.from((await stored("save/save02.dat")) || []), slot) !== 0)
         check.fail("the uploaded save is not in the store after the restart");
     else check.say("saves downloaded and uploaded again");
+}
+
+// From the title, page after page by clicks, to the tour's slowest
+// cross-fade (over a second): no task over 100 ms while it runs.
+async function slowFade() {
+    const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
+    const page = await newPage(context);
+    await page.addInitScript(watchPage);
+    await page.goto(server.base + "index.html?seed=0");
+    if (!(await showsFirstPage(page, "the demo"))) return;
+    await page.mouse.move(400, 64);
+    await page.waitForTimeout(300);
+    await page.mouse.click(400, 64); // はじめから
+    await acceptNameEntry(page);
+    await page.waitForTimeout(2000);
+    let run = { start: 0, end: 0 };
+    for (let click = 0; click < 60 && run.end - run.start < 900; ++click) {
+        await page.evaluate(() => { window.longTasks = []; window.presentTimes = []; });
+        await page.mouse.click(400, 300);
+        await page.waitForTimeout(1800);
+        run = longestRun(await page.evaluate(() => window.presentTimes));
+    }
+    const seen = await report(page, "a slow cross-fade");
+    if (seen.end - seen.start < 900) check.fail("no cross-fade of a second or more was reached by clicks");
+    await context.close();
 }
 
 // The longest transition seen and the longest task while it ran: none over 100 ms.
