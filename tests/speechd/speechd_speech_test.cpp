@@ -31,6 +31,12 @@
 #include "support/headless_rig.h"
 #include "support/test_support.h"
 
+// libspeechd keeps a message it formats when it cannot reach the service; a
+// leak check under AddressSanitizer would blame this program for it. The
+// full stacks let the suppression see the library's frame.
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+extern "C" const char* __lsan_default_suppressions() { return "leak:spd_open2\n"; }
+
 namespace veskar {
 namespace {
 
