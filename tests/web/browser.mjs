@@ -28,10 +28,10 @@ export async function serve(root, mounts = {}) {
     return { base: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
 }
 
-export function launch(toolsDir) {
+export function launch(toolsDir, args = []) {
     const require = createRequire(resolve(toolsDir, "package.json"));
     const { chromium } = require("playwright-core");
-    return chromium.launch({ executablePath: "/usr/bin/chromium", headless: true, args: ["--no-sandbox"] });
+    return chromium.launch({ executablePath: "/usr/bin/chromium", headless: true, args: ["--no-sandbox", ...args] });
 }
 
 // Counts failures and says each on stderr.

@@ -16,30 +16,12 @@
 //  - a movie the browser cannot play is refused with its reason, and a WebM
 //    version beside it plays over the game screen until its end.
 // node tests/web/dialogs_test.mjs SITE_DIR TOOLS_DIR
-import { createServer } from "node:http";
-import { readFile } from "node:fs/promises";
-import { extname, join, normalize, resolve } from "node:path";
-import { createRequire } from "node:module";
+import { launch, serve } from "./browser.mjs";
 
 const [site, toolsDir] = process.argv.slice(2);
-const require = createRequire(resolve(toolsDir, "package.json"));
-const { chromium } = require("playwright-core");
 
-const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".wasm": "application/wasm",
-                ".json": "application/json", ".png": "image/png" };
-const server = createServer(async (request, response) => {
-    const path = normalize(decodeURIComponent(new URL(request.url, "http://x").pathname));
-    if (path.includes("..")) { response.writeHead(403).end(); return; }
-    try {
-        const body = await readFile(join(site, path.endsWith("/") ? path + "index.html" : path));
-        response.writeHead(200, { "Content-Type": types[extname(path)] || "application/octet-stream" });
-        response.end(body);
-    } catch {
-        response.writeHead(404).end();
-    }
-});
-await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-const base = `http://127.0.0.1:${server.address().port}/`;
+const server = await serve(site);
+const base = server.base;
 
 let failures = 0;
 const fail = (what) => { console.error("dialogs_test: " + what); ++failures; };
@@ -105,8 +87,7 @@ const filesHolding = (page, bytes) => page.evaluate((wanted) => {
     return found;
 }, bytes);
 
-const browser = await chromium.launch({ executablePath: "/usr/bin/chromium", headless: true,
-                                        args: ["--no-sandbox", "--autoplay-policy=no-user-gesture-required"] });
+const browser = await launch(toolsDir, ["--autoplay-policy=no-user-gesture-required"]);
 try {
     // --- touch, the name entry and the save list ---------------------------------
     const touchContext = await browser.newContext({ viewport: { width: 800, height: 600 }, hasTouch: true });

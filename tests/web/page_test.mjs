@@ -6,36 +6,19 @@
 //    reload.
 // node tests/web/page_test.mjs SITE_DIR NATIVE_FRAME.png
 // Needs playwright-core (scripts/check-web installs it under build-web/tools).
-import { createServer } from "node:http";
 import { readFile } from "node:fs/promises";
-import { extname, join, normalize } from "node:path";
-import { createRequire } from "node:module";
+import { join } from "node:path";
+import { launch, serve } from "./browser.mjs";
 
 const [site, nativeFrame, toolsDir] = process.argv.slice(2);
-const require = createRequire(join(toolsDir, "package.json"));
-const { chromium } = require("playwright-core");
 
-const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".wasm": "application/wasm",
-                ".json": "application/json", ".png": "image/png" };
-const server = createServer(async (request, response) => {
-    const path = normalize(decodeURIComponent(new URL(request.url, "http://x").pathname));
-    if (path.includes("..")) { response.writeHead(403).end(); return; }
-    try {
-        const body = await readFile(join(site, path.endsWith("/") ? path + "index.html" : path));
-        response.writeHead(200, { "Content-Type": types[extname(path)] || "application/octet-stream" });
-        response.end(body);
-    } catch {
-        response.writeHead(404).end();
-    }
-});
-await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-const base = `http://127.0.0.1:${server.address().port}/`;
+const server = await serve(site);
+const base = server.base;
 
 let failures = 0;
 const fail = (what) => { console.error("page_test: " + what); ++failures; };
 
-const browser = await chromium.launch({ executablePath: "/usr/bin/chromium", headless: true,
-                                        args: ["--no-sandbox", "--autoplay-policy=no-user-gesture-required"] });
+const browser = await launch(toolsDir, ["--autoplay-policy=no-user-gesture-required"]);
 try {
     const page = await browser.newPage({ viewport: { width: 800, height: 600 } });
     page.on("pageerror", (e) => fail("page error: " + e.message));
