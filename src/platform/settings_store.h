@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace veskar {
 
@@ -19,6 +21,13 @@ public:
     // value stays in effect for this run.
     virtual void write(std::string_view keyPath, std::string_view section, std::string_view name,
                        std::string_view value) = 0;
+    // Several values of one section written together, in one write to disk
+    // where the store can (each write syncs the file).
+    using Values = std::vector<std::pair<std::string, std::string>>;
+    virtual void writeAll(std::string_view keyPath, std::string_view section, const Values& values) {
+        for (const auto& [name, value] : values)
+            write(keyPath, section, name, value);
+    }
 };
 
 } // namespace veskar

@@ -257,12 +257,12 @@ void Saves::saveGlobals(bool atStartup) {
     if (!folderChosen_) openSaveFolder();
     auto& vars = engine_.vars;
     const fs::path path = globalDataPath();
-    std::vector<std::uint8_t> file;
+    std::vector<std::uint8_t> file, onDisk;
     bool writable = true;
     if (fileStatus(path).kind != FileKind::Missing) {
         auto stored = readWholeFile(path, global::kFileSize);
         if (stored && globalDataValid(*stored))
-            file = std::move(*stored);
+            file = onDisk = std::move(*stored);
         else
             writable =
                 keepDamagedGlobalData(stored ? (stored->size() == global::kFileSize ? "its checksum is wrong"
@@ -278,18 +278,25 @@ void Saves::saveGlobals(bool atStartup) {
     auto& counter = engine_.scene.spriteChanges;
     if (atStartup) counter = spriteCounterOf(file);
 
+    // The same bytes as the file holds are not written again (each write
+    // syncs to disk, and start-up would write them every time).
     if (writable) {
-        if (const auto written = writeFile(path, buildGlobalData(vars, counter)); !written)
-            engine_.diagnostics.report("the global data could not be saved: " + written.error());
+        const auto data = buildGlobalData(vars, counter);
+        if (data != onDisk) {
+            if (const auto written = writeFile(path, data); !written)
+                engine_.diagnostics.report("the global data could not be saved: " + written.error());
+        }
     }
 
     if (engine_.settingsSection) {
+        SettingsStore::Values values;
         for (int i = 0; i < 10; ++i) {
             char name[8];
             std::snprintf(name, sizeof name, "GV%02d", i);
-            engine_.settingsSection->WriteSetting(name, vars.G(i));
+            values.emplace_back(name, std::to_string(vars.G(i)));
             engine_.settings.GV[i] = vars.G(i);
         }
+        engine_.settingsSection->WriteSettings(values);
     }
 
     writeRecollectionSlots();
@@ -298,9 +305,13 @@ void Saves::saveGlobals(bool atStartup) {
 void Saves::writeRecollectionSlots() {
     // The record slots, once start-up has read them back.
     static_assert(kRecordSlotsFileSize == global::kKaisoSize);
-    if (const auto kaiso = engine_.recollection.slotFileBytes())
-        if (const auto written = writeFile(folder_.dataDir / "kaiso.dat", *kaiso); !written)
-            engine_.diagnostics.report("the recollection slots could not be saved: " + written.error());
+    const auto kaiso = engine_.recollection.slotFileBytes();
+    if (!kaiso) return;
+    const fs::path path = folder_.dataDir / "kaiso.dat";
+    // Slots as the file holds them already are not written again.
+    if (const auto stored = readWholeFile(path, global::kKaisoSize); stored && *stored == *kaiso) return;
+    if (const auto written = writeFile(path, *kaiso); !written)
+        engine_.diagnostics.report("the recollection slots could not be saved: " + written.error());
 }
 
 void Saves::openSaveLoadList(int mode) {

@@ -25,7 +25,15 @@ bool SettingsSection::has(std::string_view name) {
 }
 
 void SettingsSection::WriteSetting(std::string_view name, std::string_view value) {
+    if (store_.read(keyPath_, section_, name) == value) return;
     store_.write(keyPath_, section_, name, value);
+}
+
+void SettingsSection::WriteSettings(const SettingsStore::Values& values) {
+    SettingsStore::Values changed;
+    for (const auto& [name, value] : values)
+        if (store_.read(keyPath_, section_, name) != value) changed.emplace_back(name, value);
+    if (!changed.empty()) store_.writeAll(keyPath_, section_, changed);
 }
 
 void SettingsSection::WriteSetting(std::string_view name, int value) {

@@ -6,11 +6,10 @@
 #include <string_view>
 
 #include "platform/host.h"
+#include "platform/settings_store.h"
 #include "shell/game_definition.h"
 
 namespace veskar {
-
-class SettingsStore;
 
 struct Settings {
     std::string CDDir = "NULL";
@@ -49,8 +48,12 @@ public:
     std::string readText(std::string_view name, std::string_view fallback);
     // Whether a readable number is stored under the name.
     bool has(std::string_view name);
+    // A value already stored as it is is not written again: every start
+    // stores the same values, and each write goes to disk.
     void WriteSetting(std::string_view name, std::string_view value);
     void WriteSetting(std::string_view name, int value);
+    // Several at once: what changed is written together.
+    void WriteSettings(const SettingsStore::Values& values);
 
 private:
     SettingsStore& store_;

@@ -43,6 +43,17 @@ TEST(QtSettingsStore, ValuesRoundTripAsCp932AndAreWrittenAtOnce) {
     EXPECT_EQ(again.read("Software\\Brinmark", "other", "Vol1"), std::nullopt);
 }
 
+TEST(QtSettingsStore, SeveralValuesAreWrittenTogether) {
+    QTemporaryDir root;
+    QtSettingsStore store(root.path().toStdString());
+    store.writeAll("Software\\Brinmark", "pell",
+                   {{"GV00", "7"}, {"GV01", "-3"}, {sjisText("PlayerName"), sjisText("ひかり")}});
+    QtSettingsStore again(root.path().toStdString());
+    EXPECT_EQ(again.read("Software\\Brinmark", "pell", "GV00"), "7");
+    EXPECT_EQ(again.read("Software\\Brinmark", "pell", "GV01"), "-3");
+    EXPECT_EQ(again.read("Software\\Brinmark", "pell", sjisText("PlayerName")), sjisText("ひかり"));
+}
+
 TEST(QtSettingsStore, KeyPathsFromGameDataStayInsideTheSettingsFolder) {
     QTemporaryDir root;
     QtSettingsStore store(root.path().toStdString());

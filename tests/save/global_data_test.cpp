@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -137,6 +138,31 @@ TEST(GlobalData, GameclrAndClosingTheWindowWriteIt) {
     g.engine.vars.E.set(2);
     EXPECT_TRUE(g.engine.FormCloseQuery());
     EXPECT_EQ(g.read()[0], 0x06) << "closing";
+}
+
+TEST(GlobalData, AFileThatWouldNotChangeIsNotWrittenAgain) {
+    GlobalRig g;
+    g.engine.vars.E.set(4);
+    g.engine.saves.saveGlobals(false);
+    const fs::path kaiso = g.engine.saves.folder().dataDir / "kaiso.dat";
+    struct stat before {
+    }, kaisoBefore{};
+    ASSERT_EQ(stat(g.file().c_str(), &before), 0);
+    ASSERT_EQ(stat(kaiso.c_str(), &kaisoBefore), 0);
+    // A write replaces the file: a new file under the name shows it.
+    g.engine.saves.saveGlobals(true);
+    g.engine.saves.saveGlobals(false);
+    struct stat after {
+    }, kaisoAfter{};
+    ASSERT_EQ(stat(g.file().c_str(), &after), 0);
+    ASSERT_EQ(stat(kaiso.c_str(), &kaisoAfter), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "nothing new to write";
+    EXPECT_EQ(kaisoAfter.st_ino, kaisoBefore.st_ino) << "the recollection slots did not change";
+    g.engine.vars.E.set(5);
+    g.engine.saves.saveGlobals(false);
+    ASSERT_EQ(stat(g.file().c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino) << "a new bit is written";
+    EXPECT_EQ(g.read()[0], 0x30);
 }
 
 TEST(GlobalData, TheGValuesGoToTheSettings) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "backends/headless/ini_settings_store.h"
 #include "shell/settings.h"
 #include "support/fixture_game.h"
@@ -150,6 +154,45 @@ TEST(Settings, WriteSettingWritesAtOnce) {
     section.WriteSetting("PlayerName", "Jiro");
     EXPECT_EQ(store.read("Software\\Maker", "game", "RC_MODE"), "3");
     EXPECT_EQ(section.readText("PlayerName", "x"), "Jiro");
+}
+
+// Keeps what each call to the store carried: each call is a write to disk.
+struct CountingStore : SettingsStore {
+    IniSettingsStore values;
+    std::vector<Values> calls;
+    std::optional<std::string> read(std::string_view keyPath, std::string_view section,
+                                    std::string_view name) override {
+        return values.read(keyPath, section, name);
+    }
+    void write(std::string_view keyPath, std::string_view section, std::string_view name,
+               std::string_view value) override {
+        calls.push_back({{std::string(name), std::string(value)}});
+        values.write(keyPath, section, name, value);
+    }
+    void writeAll(std::string_view keyPath, std::string_view section, const Values& v) override {
+        calls.push_back(v);
+        values.writeAll(keyPath, section, v);
+    }
+};
+
+TEST(Settings, OnlyChangedValuesAreWrittenAndSeveralGoTogether) {
+    CountingStore store;
+    SettingsSection section(store, "Software\\Maker", "game");
+    section.WriteSetting("RC_MODE", 3);
+    section.WriteSetting("RC_MODE", 3);
+    section.WriteSetting("RC_MODE", "3");
+    EXPECT_EQ(store.calls.size(), 1u);
+
+    section.WriteSettings({{"GV00", "1"}, {"RC_MODE", "3"}, {"GV01", "2"}});
+    ASSERT_EQ(store.calls.size(), 2u);
+    EXPECT_EQ(store.calls[1], (SettingsStore::Values{{"GV00", "1"}, {"GV01", "2"}}));
+    section.WriteSettings({{"GV00", "1"}, {"GV01", "2"}});
+    EXPECT_EQ(store.calls.size(), 2u) << "nothing changed";
+
+    section.WriteSetting("GV01", -2);
+    EXPECT_EQ(store.calls.size(), 3u);
+    EXPECT_EQ(section.readInt("GV01", 0), -2);
+    EXPECT_EQ(section.readInt("GV00", 0), 1);
 }
 
 TEST(Settings, ClearCounterLivesAtItsFixedPlace) {

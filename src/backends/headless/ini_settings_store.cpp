@@ -34,7 +34,13 @@ std::optional<std::string> IniSettingsStore::read(std::string_view keyPath, std:
 
 void IniSettingsStore::write(std::string_view keyPath, std::string_view section, std::string_view name,
                              std::string_view value) {
-    values_[sectionName(keyPath, section)][cp932ToUtf8(name)] = cp932ToUtf8(value);
+    writeAll(keyPath, section, {{std::string(name), std::string(value)}});
+}
+
+void IniSettingsStore::writeAll(std::string_view keyPath, std::string_view section, const Values& values) {
+    auto& entries = values_[sectionName(keyPath, section)];
+    for (const auto& [name, value] : values)
+        entries[cp932ToUtf8(name)] = cp932ToUtf8(value);
     if (path_ && writeBack_) save();
 }
 

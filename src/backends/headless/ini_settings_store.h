@@ -23,6 +23,7 @@ public:
                                     std::string_view name) override;
     void write(std::string_view keyPath, std::string_view section, std::string_view name,
                std::string_view value) override;
+    void writeAll(std::string_view keyPath, std::string_view section, const Values& values) override;
 
 private:
     static std::string sectionName(std::string_view keyPath, std::string_view section);

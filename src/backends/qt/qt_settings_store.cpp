@@ -119,13 +119,19 @@ std::optional<std::string> QtSettingsStore::read(std::string_view keyPath, std::
 
 void QtSettingsStore::write(std::string_view keyPath, std::string_view section, std::string_view name,
                             std::string_view value) {
+    writeAll(keyPath, section, {{std::string(name), std::string(value)}});
+}
+
+void QtSettingsStore::writeAll(std::string_view keyPath, std::string_view section, const Values& values) {
     const Key where{std::string(keyPath), std::string(section)};
     if (leftAlone(where)) {
-        inMemory_[where][std::string(name)] = std::string(value);
+        for (const auto& [name, value] : values)
+            inMemory_[where][name] = value;
         return;
     }
     QSettings& settings = open(keyPath, section);
-    settings.setValue(fromCp932(name), fromCp932(value));
+    for (const auto& [name, value] : values)
+        settings.setValue(fromCp932(name), fromCp932(value));
     settings.sync();
     if (settings.status() != QSettings::NoError && writeFailed_.insert(where).second)
         std::cerr << "veskar: settings not saved to " << settings.fileName().toStdString() << '\n';

@@ -30,6 +30,7 @@ public:
                                     std::string_view name) override;
     void write(std::string_view keyPath, std::string_view section, std::string_view name,
                std::string_view value) override;
+    void writeAll(std::string_view keyPath, std::string_view section, const Values& values) override;
 
     // The INI file (or registry key) that holds one game's values.
     QString location(std::string_view keyPath, std::string_view section) const;

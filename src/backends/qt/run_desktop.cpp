@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -18,6 +19,12 @@
 #include "text/glyphs.h"
 
 namespace veskar {
+
+namespace {
+// How long after the start a game is put on the list of games played, when
+// it does not close sooner: well clear of the start and its first pages.
+constexpr int kRecordStartAfterMs = 10000;
+} // namespace
 
 int runDesktop(int argc, char** argv, const DesktopStart& start) {
     QApplication app(argc, argv);
@@ -63,9 +70,18 @@ int runDesktop(int argc, char** argv, const DesktopStart& start) {
                                store);
         session.onClosed = [] { QCoreApplication::quit(); };
         session.start();
-        if (session.engine().startFailure() == 0)
+        // The game goes on the chooser's list once it has been up a while, or
+        // as it closes: the list is synced to disk, which at the start would
+        // hold up the first frame.
+        bool recorded = false;
+        const auto recordStart = [&] {
+            if (recorded || session.engine().startFailure() != 0) return;
+            recorded = true;
             recent.recordStart(gameDir, cp932ToUtf8(session.engine().definition.TITLE));
+        };
+        QTimer::singleShot(kRecordStartAfterMs, &app, recordStart);
         if (!session.closed()) QApplication::exec();
+        recordStart(); // a game closed before then is listed all the same
         session.finish();
         if (const int failure = session.engine().startFailure(); failure != 0) return failure;
     } catch (const std::exception& e) {
