@@ -17,10 +17,12 @@ all of them alike. For each run it measures
                 is typed then)
   idle CPU      share of one CPU over 2 s of waiting for the click
   fade CPU      CPU time from the click to 1.5 s later (the 1.024 s fade and
-                what follows it), less the idle rate over the same time
+                what follows it), less the idle rate over the half second
+                after the fade
   fade steps    distinct colours one pixel of the background showed in that
-                time (polled every millisecond), each a step of the fade on
-                the screen; 128 for veskar's fade of 2 levels in 8 ms
+                time (polled every millisecond from before the click), each a
+                step of the fade on the screen; 128 for veskar's fade of 2
+                levels in 8 ms
 
 and prints min / median / max per player, the ratios of the medians against
 the first player, and the load average before and after.
@@ -222,8 +224,10 @@ def measure(name, command, screen, display):
         idle_rate = (cpu_idle - cpu_typed) / 2.0
         probe = (at + 100, PROBE_Y)
         before = screen.pixel(*probe)
-        subprocess.run(["xdotool", "mousemove", str(probe[0]), str(probe[1]), "click", "1"], env=env, check=True)
         clicked = cpu_seconds(proc.pid)
+        # The probe is watched from before the click: xdotool takes longer to
+        # start than the fade's first steps last.
+        click = subprocess.Popen(["xdotool", "mousemove", str(probe[0]), str(probe[1]), "click", "1"], env=env)
         # Every colour the probe shows during the fade is one step the player saw.
         steps = set()
         end = time.monotonic() + 1.5
@@ -233,6 +237,8 @@ def measure(name, command, screen, display):
                 steps.add(colour)
             time.sleep(0.001)
         faded = cpu_seconds(proc.pid)
+        if click.wait() != 0:
+            raise RuntimeError(f"{name}: xdotool could not click")
         if screen.find(second_background) is None:
             raise RuntimeError(f"{name}: the second background is not shown after the fade")
         return {
