@@ -1,40 +1,45 @@
 #include "backends/openal/openal_audio_device.h"
 
-#include <AL/al.h>
-#include <AL/alc.h>
 #include <algorithm>
 #include <cstring>
+#include <iostream>
 
 #include "sound/volume.h"
 
 namespace veskar {
 
-OpenAlAudioDevice::OpenAlAudioDevice() = default;
+OpenAlAudioDevice::OpenAlAudioDevice(std::string library) : library_(std::move(library)) {}
 
 OpenAlAudioDevice::~OpenAlAudioDevice() {
     close();
     if (context_) {
-        alcMakeContextCurrent(nullptr);
-        alcDestroyContext(context_);
+        al_->alcMakeContextCurrent(nullptr);
+        al_->alcDestroyContext(context_);
     }
-    if (device_) alcCloseDevice(device_);
+    if (device_) al_->alcCloseDevice(device_);
 }
 
 bool OpenAlAudioDevice::connect() {
     if (tried_) return context_ != nullptr;
     tried_ = true;
-    device_ = alcOpenDevice(nullptr);
+    auto library = OpenAlLibrary::load(library_);
+    if (!library) {
+        std::cerr << "veskar: no sound: " << library.error() << '\n';
+        return false;
+    }
+    al_ = *library;
+    device_ = al_->alcOpenDevice(nullptr);
     if (!device_) return false;
-    context_ = alcCreateContext(device_, nullptr);
-    if (!context_ || !alcMakeContextCurrent(context_) || (open_ && !makeSources())) {
+    context_ = al_->alcCreateContext(device_, nullptr);
+    if (!context_ || !al_->alcMakeContextCurrent(context_) || (open_ && !makeSources())) {
         for (Slot& s : slots_)
             s.source = 0; // gone with the context
         if (context_) {
-            alcMakeContextCurrent(nullptr);
-            alcDestroyContext(context_);
+            al_->alcMakeContextCurrent(nullptr);
+            al_->alcDestroyContext(context_);
         }
         context_ = nullptr;
-        alcCloseDevice(device_);
+        al_->alcCloseDevice(device_);
         device_ = nullptr;
         return false;
     }
@@ -43,18 +48,18 @@ bool OpenAlAudioDevice::connect() {
 }
 
 bool OpenAlAudioDevice::makeSources() {
-    alGetError();
+    al_->alGetError();
     for (Slot& s : slots_) {
-        alGenSources(1, &s.source);
-        if (alGetError() != AL_NO_ERROR) {
+        al_->alGenSources(1, &s.source);
+        if (al_->alGetError() != AL_NO_ERROR) {
             s.source = 0;
             for (Slot& made : slots_)
-                if (made.source) alDeleteSources(1, &made.source);
+                if (made.source) al_->alDeleteSources(1, &made.source);
             for (Slot& made : slots_)
                 made.source = 0;
             return false;
         }
-        alSourcef(s.source, AL_GAIN, static_cast<float>(amplitudeOf(s.volume)));
+        al_->alSourcef(s.source, AL_GAIN, static_cast<float>(amplitudeOf(s.volume)));
     }
     return true;
 }
@@ -72,10 +77,10 @@ bool OpenAlAudioDevice::open() {
 void OpenAlAudioDevice::close() {
     for (Slot& s : slots_) {
         if (s.source) {
-            alSourceStop(s.source);
-            alSourcei(s.source, AL_BUFFER, 0);
+            al_->alSourceStop(s.source);
+            al_->alSourcei(s.source, AL_BUFFER, 0);
             freeBuffers(s);
-            alDeleteSources(1, &s.source);
+            al_->alDeleteSources(1, &s.source);
         }
         s = Slot{};
     }
@@ -93,16 +98,16 @@ int OpenAlAudioDevice::alFormat(const PcmFormat& format) const {
 }
 
 void OpenAlAudioDevice::freeBuffers(Slot& s) {
-    if (s.buffer) alDeleteBuffers(1, &s.buffer);
+    if (s.buffer) al_->alDeleteBuffers(1, &s.buffer);
     s.buffer = 0;
     for (unsigned& b : s.quarterBuffers)
-        if (b) alDeleteBuffers(1, &b);
+        if (b) al_->alDeleteBuffers(1, &b);
     s.quarterBuffers.fill(0);
 }
 
 void OpenAlAudioDevice::setMasterVolume(int volume) {
     master_ = std::clamp(volume, kSilentVolume, 0);
-    if (context_) alListenerf(AL_GAIN, static_cast<float>(amplitudeOf(master_)));
+    if (context_) al_->alListenerf(AL_GAIN, static_cast<float>(amplitudeOf(master_)));
 }
 
 bool OpenAlAudioDevice::createBuffer(int slot, const PcmFormat& format, std::size_t bytes) {
@@ -112,9 +117,9 @@ bool OpenAlAudioDevice::createBuffer(int slot, const PcmFormat& format, std::siz
     release(slot);
     if (format.bitsPerSample != 16 || format.channels < 1 || format.channels > 2 || format.sampleRate <= 0)
         return false;
-    alGetError();
-    alGenBuffers(1, &s->buffer);
-    if (alGetError() != AL_NO_ERROR) {
+    al_->alGetError();
+    al_->alGenBuffers(1, &s->buffer);
+    if (al_->alGetError() != AL_NO_ERROR) {
         s->buffer = 0;
         return false;
     }
@@ -122,7 +127,7 @@ bool OpenAlAudioDevice::createBuffer(int slot, const PcmFormat& format, std::siz
     s->format = format;
     s->pcm.assign(bytes - bytes % static_cast<std::size_t>(format.frameBytes()), 0);
     s->dirty = true;
-    alSourcef(s->source, AL_PITCH, 1.0f);
+    al_->alSourcef(s->source, AL_PITCH, 1.0f);
     return true;
 }
 
@@ -142,9 +147,9 @@ bool OpenAlAudioDevice::createStream(int slot, const PcmFormat& format, std::siz
     if (format.bitsPerSample != 16 || format.channels < 1 || format.channels > 2 || format.sampleRate <= 0 ||
         quarterBytes == 0)
         return false;
-    alGetError();
-    alGenBuffers(4, s->quarterBuffers.data());
-    if (alGetError() != AL_NO_ERROR) {
+    al_->alGetError();
+    al_->alGenBuffers(4, s->quarterBuffers.data());
+    if (al_->alGetError() != AL_NO_ERROR) {
         s->quarterBuffers.fill(0);
         return false;
     }
@@ -154,16 +159,16 @@ bool OpenAlAudioDevice::createStream(int slot, const PcmFormat& format, std::siz
     s->quarterBytes = quarterBytes;
     for (auto& q : s->quarterPcm)
         q.assign(quarterBytes, 0);
-    alSourcef(s->source, AL_PITCH, 1.0f);
+    al_->alSourcef(s->source, AL_PITCH, 1.0f);
     return true;
 }
 
 void OpenAlAudioDevice::unqueueProcessed(Slot& s) {
     ALint processed = 0;
-    alGetSourcei(s.source, AL_BUFFERS_PROCESSED, &processed);
+    al_->alGetSourcei(s.source, AL_BUFFERS_PROCESSED, &processed);
     while (processed-- > 0 && !s.queued.empty()) {
         ALuint buffer = 0;
-        alSourceUnqueueBuffers(s.source, 1, &buffer);
+        al_->alSourceUnqueueBuffers(s.source, 1, &buffer);
         s.queued.pop_front();
     }
 }
@@ -177,72 +182,72 @@ void OpenAlAudioDevice::writeQuarter(int slot, int quarter, std::span<const std:
     unqueueProcessed(*s);
     if (std::find(s->queued.begin(), s->queued.end(), quarter) != s->queued.end()) return;
     const ALuint buffer = s->quarterBuffers[static_cast<std::size_t>(quarter)];
-    alBufferData(buffer, alFormat(s->format), data.data(), static_cast<ALsizei>(data.size()),
-                 s->format.sampleRate);
-    alSourceQueueBuffers(s->source, 1, &buffer);
+    al_->alBufferData(buffer, alFormat(s->format), data.data(), static_cast<ALsizei>(data.size()),
+                      s->format.sampleRate);
+    al_->alSourceQueueBuffers(s->source, 1, &buffer);
     s->queued.push_back(quarter);
     // A stream that ran dry (the refill came too late) starts again.
     ALint state = 0;
-    alGetSourcei(s->source, AL_SOURCE_STATE, &state);
-    if (state != AL_PLAYING) alSourcePlay(s->source);
+    al_->alGetSourcei(s->source, AL_SOURCE_STATE, &state);
+    if (state != AL_PLAYING) al_->alSourcePlay(s->source);
 }
 
 void OpenAlAudioDevice::rewind(int slot) {
     Slot* s = slotAt(slot);
-    if (s && s->present) alSourceRewind(s->source);
+    if (s && s->present) al_->alSourceRewind(s->source);
 }
 
 void OpenAlAudioDevice::play(int slot, bool loop) {
     Slot* s = slotAt(slot);
     if (!s || !s->present) return;
     if (s->stream) {
-        alSourceStop(s->source);
-        alSourcei(s->source, AL_BUFFER, 0);
+        al_->alSourceStop(s->source);
+        al_->alSourcei(s->source, AL_BUFFER, 0);
         s->queued.clear();
-        alSourcei(s->source, AL_LOOPING, AL_FALSE);
+        al_->alSourcei(s->source, AL_LOOPING, AL_FALSE);
         for (int q = 0; q < 4; ++q) {
             const ALuint buffer = s->quarterBuffers[static_cast<std::size_t>(q)];
             const auto& data = s->quarterPcm[static_cast<std::size_t>(q)];
-            alBufferData(buffer, alFormat(s->format), data.data(), static_cast<ALsizei>(data.size()),
-                         s->format.sampleRate);
-            alSourceQueueBuffers(s->source, 1, &buffer);
+            al_->alBufferData(buffer, alFormat(s->format), data.data(), static_cast<ALsizei>(data.size()),
+                              s->format.sampleRate);
+            al_->alSourceQueueBuffers(s->source, 1, &buffer);
             s->queued.push_back(q);
         }
         s->streaming = true;
-        alSourcePlay(s->source);
+        al_->alSourcePlay(s->source);
         return;
     }
     if (s->dirty) {
         ALint offset = 0;
-        alGetSourcei(s->source, AL_BYTE_OFFSET, &offset);
-        alSourceStop(s->source);
-        alSourcei(s->source, AL_BUFFER, 0);
-        alBufferData(s->buffer, alFormat(s->format), s->pcm.data(), static_cast<ALsizei>(s->pcm.size()),
-                     s->format.sampleRate);
-        alSourcei(s->source, AL_BUFFER, static_cast<ALint>(s->buffer));
-        if (offset > 0) alSourcei(s->source, AL_BYTE_OFFSET, offset);
+        al_->alGetSourcei(s->source, AL_BYTE_OFFSET, &offset);
+        al_->alSourceStop(s->source);
+        al_->alSourcei(s->source, AL_BUFFER, 0);
+        al_->alBufferData(s->buffer, alFormat(s->format), s->pcm.data(), static_cast<ALsizei>(s->pcm.size()),
+                          s->format.sampleRate);
+        al_->alSourcei(s->source, AL_BUFFER, static_cast<ALint>(s->buffer));
+        if (offset > 0) al_->alSourcei(s->source, AL_BYTE_OFFSET, offset);
         s->dirty = false;
     }
-    alSourcei(s->source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
-    alSourcePlay(s->source);
+    al_->alSourcei(s->source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    al_->alSourcePlay(s->source);
 }
 
 void OpenAlAudioDevice::stop(int slot) {
     Slot* s = slotAt(slot);
     if (!s || !s->present) return;
     if (s->stream) {
-        alSourceStop(s->source);
+        al_->alSourceStop(s->source);
         s->streaming = false;
     } else {
-        alSourcePause(s->source); // keeps the position, as a stopped buffer does
+        al_->alSourcePause(s->source); // keeps the position, as a stopped buffer does
     }
 }
 
 void OpenAlAudioDevice::release(int slot) {
     Slot* s = slotAt(slot);
     if (!s) return;
-    alSourceStop(s->source);
-    alSourcei(s->source, AL_BUFFER, 0);
+    al_->alSourceStop(s->source);
+    al_->alSourcei(s->source, AL_BUFFER, 0);
     freeBuffers(*s);
     const unsigned source = s->source;
     const int volume = s->volume;
@@ -261,7 +266,7 @@ bool OpenAlAudioDevice::isPlaying(int slot) {
     if (!s || !s->present) return false;
     if (s->stream) return s->streaming;
     ALint state = 0;
-    alGetSourcei(s->source, AL_SOURCE_STATE, &state);
+    al_->alGetSourcei(s->source, AL_SOURCE_STATE, &state);
     return state == AL_PLAYING;
 }
 
@@ -273,14 +278,14 @@ std::size_t OpenAlAudioDevice::playPosition(int slot) {
         if (!s->streaming) return 0;
         unqueueProcessed(*s);
         if (s->queued.empty()) return 0;
-        alGetSourcei(s->source, AL_BYTE_OFFSET, &offset);
+        al_->alGetSourcei(s->source, AL_BYTE_OFFSET, &offset);
         // The offset counts from the oldest queued buffer; one may have
         // finished between the two queries.
         const std::size_t at = static_cast<std::size_t>(std::max(offset, 0));
         const std::size_t index = std::min(at / s->quarterBytes, s->queued.size() - 1);
         return static_cast<std::size_t>(s->queued[index]) * s->quarterBytes + at % s->quarterBytes;
     }
-    alGetSourcei(s->source, AL_BYTE_OFFSET, &offset);
+    al_->alGetSourcei(s->source, AL_BYTE_OFFSET, &offset);
     return static_cast<std::size_t>(std::max(offset, 0));
 }
 
@@ -288,13 +293,14 @@ void OpenAlAudioDevice::setVolume(int slot, int volume) {
     if (!open_ || slot < 0 || slot >= kSoundSlotCount) return;
     // Kept for a source made later: a volume may be set before the first sound.
     slots_[static_cast<std::size_t>(slot)].volume = volume;
-    if (Slot* s = slotAt(slot)) alSourcef(s->source, AL_GAIN, static_cast<float>(amplitudeOf(volume)));
+    if (Slot* s = slotAt(slot)) al_->alSourcef(s->source, AL_GAIN, static_cast<float>(amplitudeOf(volume)));
 }
 
 void OpenAlAudioDevice::setFrequency(int slot, int sampleRate) {
     Slot* s = slotAt(slot);
     if (!s || !s->present || sampleRate <= 0) return;
-    alSourcef(s->source, AL_PITCH, static_cast<float>(sampleRate) / static_cast<float>(s->format.sampleRate));
+    al_->alSourcef(s->source, AL_PITCH,
+                   static_cast<float>(sampleRate) / static_cast<float>(s->format.sampleRate));
 }
 
 } // namespace veskar

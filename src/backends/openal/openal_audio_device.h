@@ -6,20 +6,21 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "backends/openal/openal_library.h"
 #include "platform/audio_device.h"
-
-struct ALCdevice_struct;
-struct ALCcontext_struct;
 
 namespace veskar {
 
 class OpenAlAudioDevice : public AudioDevice {
 public:
-    // The default output is opened at the first sound made, not here; when it
-    // cannot be opened the device reports no output from then on.
-    OpenAlAudioDevice();
+    // The library and its default output are opened at the first sound made,
+    // not here; when either cannot be, the device reports no output from then
+    // on. `library` is the file loaded (tests name one that is not there).
+    explicit OpenAlAudioDevice(std::string library = kOpenAlLibrary);
     ~OpenAlAudioDevice() override;
     OpenAlAudioDevice(const OpenAlAudioDevice&) = delete;
     OpenAlAudioDevice& operator=(const OpenAlAudioDevice&) = delete;
@@ -71,8 +72,10 @@ private:
     void unqueueProcessed(Slot& s);
     int alFormat(const PcmFormat& format) const;
 
-    ALCdevice_struct* device_ = nullptr;
-    ALCcontext_struct* context_ = nullptr;
+    std::string library_;
+    std::optional<OpenAlLibrary> al_; // from the first sound
+    ALCdevice* device_ = nullptr;
+    ALCcontext* context_ = nullptr;
     bool tried_ = false; // connect() ran
     bool open_ = false;
     int master_ = 0;
