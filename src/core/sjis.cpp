@@ -6,6 +6,8 @@
 #include <optional>
 #include <utility>
 
+#include "core/utf8.h"
+
 namespace veskar {
 
 // The second byte of a two-byte character may fall in a-z; it must not be
@@ -91,19 +93,6 @@ std::optional<std::uint16_t> cp932SpecialCode(char32_t unicode) {
     if (unicode >= 0x2160 && unicode <= 0x2169)
         return static_cast<std::uint16_t>(0x8754 + (unicode - 0x2160));
     return std::nullopt;
-}
-
-void appendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
 }
 
 // The C library's CP932 converter, or its Shift_JIS one with the
