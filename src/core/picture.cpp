@@ -14,11 +14,18 @@ void Picture::resize(int width, int height) {
 
 void Picture::fill(Colour colour) {
     const std::uint8_t b = (colour >> 16) & 0xFF, g = (colour >> 8) & 0xFF, r = colour & 0xFF;
-    for (std::size_t i = 0; i + 2 < bytes_.size(); i += 3) {
-        bytes_[i] = b;
-        bytes_[i + 1] = g;
-        bytes_[i + 2] = r;
+    const std::size_t size = bytes_.size() - bytes_.size() % 3;
+    if (size == 0) return;
+    if (b == g && g == r) {
+        std::memset(bytes_.data(), b, size);
+        return;
     }
+    // One pixel, then what is filled already copied after itself.
+    bytes_[0] = b;
+    bytes_[1] = g;
+    bytes_[2] = r;
+    for (std::size_t filled = 3; filled < size; filled *= 2)
+        std::memcpy(bytes_.data() + filled, bytes_.data(), std::min(filled, size - filled));
 }
 
 Colour Picture::pixel(int x, int y) const {
