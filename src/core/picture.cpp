@@ -2,30 +2,83 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+#include <utility>
 
 namespace veskar {
+
+void Picture::Free::operator()(std::uint8_t* p) const { std::free(p); }
+
+Picture::Bytes Picture::zeroedBytes(std::size_t size) {
+    if (size == 0) return nullptr;
+    auto* p = static_cast<std::uint8_t*>(std::calloc(size, 1));
+    if (!p) throw std::bad_alloc();
+    return Bytes(p);
+}
+
+Picture::Picture(const Picture& other)
+    : width_(other.width_), height_(other.height_), size_(other.size_), bytes_(zeroedBytes(other.size_)) {
+    if (size_ != 0) std::memcpy(bytes_.get(), other.bytes_.get(), size_);
+}
+
+Picture& Picture::operator=(const Picture& other) {
+    if (this == &other) return *this;
+    if (size_ != other.size_) {
+        bytes_ = zeroedBytes(other.size_);
+        size_ = other.size_;
+    }
+    if (size_ != 0) std::memcpy(bytes_.get(), other.bytes_.get(), size_);
+    width_ = other.width_;
+    height_ = other.height_;
+    return *this;
+}
+
+Picture::Picture(Picture&& other) noexcept
+    : width_(std::exchange(other.width_, 0)), height_(std::exchange(other.height_, 0)),
+      size_(std::exchange(other.size_, 0)), bytes_(std::move(other.bytes_)) {}
+
+Picture& Picture::operator=(Picture&& other) noexcept {
+    width_ = std::exchange(other.width_, 0);
+    height_ = std::exchange(other.height_, 0);
+    size_ = std::exchange(other.size_, 0);
+    bytes_ = std::move(other.bytes_);
+    return *this;
+}
+
+bool Picture::operator==(const Picture& other) const {
+    return width_ == other.width_ && height_ == other.height_ && size_ == other.size_ &&
+           (size_ == 0 || std::memcmp(bytes_.get(), other.bytes_.get(), size_) == 0);
+}
 
 void Picture::resize(int width, int height) {
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
-    bytes_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 3, 0);
+    const std::size_t size = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 3;
+    if (size == size_) {
+        if (size_ != 0) std::memset(bytes_.get(), 0, size_);
+        return;
+    }
+    bytes_ = zeroedBytes(size);
+    size_ = size;
 }
 
 void Picture::fill(Colour colour) {
     const std::uint8_t b = (colour >> 16) & 0xFF, g = (colour >> 8) & 0xFF, r = colour & 0xFF;
-    const std::size_t size = bytes_.size() - bytes_.size() % 3;
+    const std::size_t size = size_ - size_ % 3;
     if (size == 0) return;
+    std::uint8_t* p = bytes_.get();
     if (b == g && g == r) {
-        std::memset(bytes_.data(), b, size);
+        std::memset(p, b, size);
         return;
     }
     // One pixel, then what is filled already copied after itself.
-    bytes_[0] = b;
-    bytes_[1] = g;
-    bytes_[2] = r;
+    p[0] = b;
+    p[1] = g;
+    p[2] = r;
     for (std::size_t filled = 3; filled < size; filled *= 2)
-        std::memcpy(bytes_.data() + filled, bytes_.data(), std::min(filled, size - filled));
+        std::memcpy(p + filled, p, std::min(filled, size - filled));
 }
 
 Colour Picture::pixel(int x, int y) const {

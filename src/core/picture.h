@@ -2,9 +2,10 @@
 // A 24-bit engine picture: rows from the top, each row width * 3 bytes
 // (blue, green, red), no padding and no alpha.
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
-#include <vector>
 
 namespace veskar {
 
@@ -19,6 +20,10 @@ class Picture {
 public:
     Picture() = default;
     Picture(int width, int height) { resize(width, height); }
+    Picture(const Picture& other);
+    Picture& operator=(const Picture& other);
+    Picture(Picture&& other) noexcept;
+    Picture& operator=(Picture&& other) noexcept;
 
     // Sizes below zero are treated as zero; contents become black.
     void resize(int width, int height);
@@ -29,10 +34,10 @@ public:
     int rowBytes() const { return width_ * 3; }
     bool empty() const { return width_ == 0 || height_ == 0; }
 
-    std::uint8_t* row(int y) { return bytes_.data() + static_cast<std::size_t>(y) * rowBytes(); }
-    const std::uint8_t* row(int y) const { return bytes_.data() + static_cast<std::size_t>(y) * rowBytes(); }
-    std::span<std::uint8_t> bytes() { return bytes_; }
-    std::span<const std::uint8_t> bytes() const { return bytes_; }
+    std::uint8_t* row(int y) { return bytes_.get() + static_cast<std::size_t>(y) * rowBytes(); }
+    const std::uint8_t* row(int y) const { return bytes_.get() + static_cast<std::size_t>(y) * rowBytes(); }
+    std::span<std::uint8_t> bytes() { return {bytes_.get(), size_}; }
+    std::span<const std::uint8_t> bytes() const { return {bytes_.get(), size_}; }
 
     // Pixel access for tests and slow paths; no bounds check beyond debug builds.
     Colour pixel(int x, int y) const;
@@ -41,12 +46,21 @@ public:
     // Copies a rectangle of another picture, clipped to both pictures.
     void copyFrom(const Picture& source, int srcX, int srcY, int width, int height, int dstX, int dstY);
 
-    bool operator==(const Picture&) const = default;
+    bool operator==(const Picture& other) const;
 
 private:
+    struct Free {
+        void operator()(std::uint8_t* p) const;
+    };
+    using Bytes = std::unique_ptr<std::uint8_t[], Free>;
+    // Memory the system gives zeroed (a new picture is black without a pass
+    // over it, and pages nothing draws into are never touched).
+    static Bytes zeroedBytes(std::size_t size);
+
     int width_ = 0;
     int height_ = 0;
-    std::vector<std::uint8_t> bytes_;
+    std::size_t size_ = 0;
+    Bytes bytes_;
 };
 
 } // namespace veskar
