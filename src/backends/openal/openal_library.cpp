@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <type_traits>
+
 namespace veskar {
 
 std::expected<OpenAlLibrary, std::string> OpenAlLibrary::load(const std::string& file) {
