@@ -79,7 +79,10 @@ int runDesktop(int argc, char** argv, const DesktopStart& start) {
             recorded = true;
             recent.recordStart(gameDir, cp932ToUtf8(session.engine().definition.TITLE));
         };
-        QTimer::singleShot(kRecordStartAfterMs, &app, recordStart);
+        QTimer recordTimer; // goes with the session it looks at
+        recordTimer.setSingleShot(true);
+        QObject::connect(&recordTimer, &QTimer::timeout, recordStart);
+        recordTimer.start(kRecordStartAfterMs);
         if (!session.closed()) QApplication::exec();
         recordStart(); // a game closed before then is listed all the same
         session.finish();
