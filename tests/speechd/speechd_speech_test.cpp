@@ -47,6 +47,10 @@ const fs::path kServer = "/usr/bin/speech-dispatcher";
 const fs::path kGenericModule = "/usr/lib/speech-dispatcher-modules/sd_generic";
 
 // Polls `done` every 20 ms until it holds or `limit` has passed.
+bool mapped(std::string_view library) {
+    return test::readText("/proc/self/maps").find(library) != std::string::npos;
+}
+
 bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (!done()) {
@@ -177,12 +181,14 @@ TEST(SpeechDispatcherBackend, TextsArriveInOrderWithTheirLanguage) {
     const SpeechAddress address(service.address());
 
     SpeechDispatcherSpeech speech;
+    EXPECT_FALSE(mapped("libspeechd")) << "the client library is loaded before anything is said";
     speech.speak("灯台守、まずは、このみさきから見えるもの", "ja", false);
     speech.speak("選択肢 2", "ja", false);
     speech.speak("Record Slot 1", "en", false);
     ASSERT_TRUE(waitUntil([&] { return service.heard().size() >= 6; }))
         << ::testing::PrintToString(service.heard());
     EXPECT_TRUE(speech.available());
+    EXPECT_TRUE(mapped("libspeechd"));
     EXPECT_EQ(service.heard(), (std::vector<std::string>{
                                    "said\tja\t灯台守、まずは、このみさきから見えるもの",
                                    "ended\tja\t灯台守、まずは、このみさきから見えるもの",

@@ -1,12 +1,16 @@
 #include "backends/speechd/speechd_speech.h"
 
+#include <dlfcn.h>
+#include <libspeechd.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
 #include <iostream>
-#include <libspeechd.h>
 #include <mutex>
+#include <optional>
+#include <type_traits>
 
 namespace veskar {
 
@@ -34,19 +38,53 @@ struct SpeechDispatcherSpeech::Shared {
 
 namespace {
 
+// The service's client library, loaded by the speaking thread before the
+// first text: a player who never turns self-voicing on never maps it. It
+// stays loaded (the thread may outlive this object at exit).
+struct ClientLibrary {
+    decltype(&spd_open2) open2 = nullptr;
+    decltype(&spd_close) close = nullptr;
+    decltype(&spd_say) say = nullptr;
+    decltype(&spd_cancel) cancel = nullptr;
+    decltype(&spd_set_language) setLanguage = nullptr;
+};
+
+std::optional<ClientLibrary> loadClientLibrary() {
+    void* handle = dlopen(kSpeechDispatcherLibrary, RTLD_NOW | RTLD_LOCAL);
+    if (!handle) return std::nullopt;
+    ClientLibrary spd;
+    bool found = true;
+    const auto find = [&](auto& function, const char* name) {
+        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, name));
+        found = found && function != nullptr;
+    };
+    find(spd.open2, "spd_open2");
+    find(spd.close, "spd_close");
+    find(spd.say, "spd_say");
+    find(spd.cancel, "spd_cancel");
+    find(spd.setLanguage, "spd_set_language");
+    if (!found) {
+        dlclose(handle);
+        return std::nullopt;
+    }
+    return spd;
+}
+
 // Cuts short what is being said when asked, and switches the voice's language.
-void prepareFor(SPDConnection* spd, const Command& c, std::string& language) {
-    if (c.interrupt) spd_cancel(spd);
-    if (c.language != language && spd_set_language(spd, c.language.c_str()) == 0) language = c.language;
+void prepareFor(const ClientLibrary& lib, SPDConnection* spd, const Command& c, std::string& language) {
+    if (c.interrupt) lib.cancel(spd);
+    if (c.language != language && lib.setLanguage(spd, c.language.c_str()) == 0) language = c.language;
 }
 
 // The speaking thread: opens the connection, then says what it is handed
 // until told to quit or the service goes away.
 void speakingThread(const std::shared_ptr<SpeechDispatcherSpeech::Shared>& shared) {
     auto& s = *shared;
+    const std::optional<ClientLibrary> lib = loadClientLibrary();
     char* error = nullptr;
     // Started on demand when the desktop has not started the service yet.
-    SPDConnection* spd = spd_open2("veskar", "main", nullptr, SPD_MODE_SINGLE, nullptr, 1, &error);
+    SPDConnection* spd =
+        lib ? lib->open2("veskar", "main", nullptr, SPD_MODE_SINGLE, nullptr, 1, &error) : nullptr;
     std::free(error); // the engine says once that speech is unavailable
     if (spd == nullptr) {
         std::lock_guard lock(s.mutex);
@@ -66,21 +104,21 @@ void speakingThread(const std::shared_ptr<SpeechDispatcherSpeech::Shared>& share
             s.commands.pop_front();
         }
         if (c.kind == Command::Kind::Stop) {
-            spd_cancel(spd);
+            lib->cancel(spd);
             continue;
         }
-        prepareFor(spd, c, language);
+        prepareFor(*lib, spd, c, language);
         // Message priority queues behind what is being said; text priority
         // would cut it short, and the choices would cut off their question.
         // What interrupts is cancelled above.
-        if (spd_say(spd, SPD_MESSAGE, c.text.c_str()) < 0) {
+        if (lib->say(spd, SPD_MESSAGE, c.text.c_str()) < 0) {
             std::cerr << "veskar: speech-dispatcher stopped answering; self-voicing is silent from now on\n";
             std::lock_guard lock(s.mutex);
             s.failed = true;
             break;
         }
     }
-    spd_close(spd);
+    lib->close(spd);
     std::lock_guard lock(s.mutex);
     s.finished = true;
     s.wake.notify_all();

@@ -4,8 +4,9 @@
 //
 // The service is talked to from a thread of this backend's own: a call into
 // it waits for the service's answer, and a service that hangs must never
-// stop the game. The connection is opened at the first utterance, so that a
-// player who never turns self-voicing on never talks to the service.
+// stop the game. The client library is loaded and the connection opened at
+// the first utterance, so that a player who never turns self-voicing on never
+// maps the one nor talks to the service.
 
 #include <memory>
 #include <string>
@@ -14,6 +15,9 @@
 #include "platform/speech.h"
 
 namespace veskar {
+
+// The client library's name as the dynamic loader finds it.
+inline constexpr const char* kSpeechDispatcherLibrary = "libspeechd.so.2";
 
 class SpeechDispatcherSpeech final : public Speech {
 public:
