@@ -11,22 +11,23 @@ namespace veskar {
 
 void Picture::Free::operator()(std::uint8_t* p) const { std::free(p); }
 
-Picture::Bytes Picture::zeroedBytes(std::size_t size) {
+Picture::Bytes Picture::allocateBytes(std::size_t size, Contents contents) {
     if (size == 0) return nullptr;
-    auto* p = static_cast<std::uint8_t*>(std::calloc(size, 1));
+    void* p = contents == Contents::Zero ? std::calloc(size, 1) : std::malloc(size);
     if (!p) throw std::bad_alloc();
-    return Bytes(p);
+    return Bytes(static_cast<std::uint8_t*>(p));
 }
 
 Picture::Picture(const Picture& other)
-    : width_(other.width_), height_(other.height_), size_(other.size_), bytes_(zeroedBytes(other.size_)) {
+    : width_(other.width_), height_(other.height_), size_(other.size_),
+      bytes_(allocateBytes(other.size_, Contents::Copied)) {
     if (size_ != 0) std::memcpy(bytes_.get(), other.bytes_.get(), size_);
 }
 
 Picture& Picture::operator=(const Picture& other) {
     if (this == &other) return *this;
     if (size_ != other.size_) {
-        bytes_ = zeroedBytes(other.size_);
+        bytes_ = allocateBytes(other.size_, Contents::Copied);
         size_ = other.size_;
     }
     if (size_ != 0) std::memcpy(bytes_.get(), other.bytes_.get(), size_);
@@ -60,7 +61,7 @@ void Picture::resize(int width, int height) {
         if (size_ != 0) std::memset(bytes_.get(), 0, size_);
         return;
     }
-    bytes_ = zeroedBytes(size);
+    bytes_ = allocateBytes(size, Contents::Zero);
     size_ = size;
 }
 

@@ -53,9 +53,11 @@ private:
         void operator()(std::uint8_t* p) const;
     };
     using Bytes = std::unique_ptr<std::uint8_t[], Free>;
-    // Memory the system gives zeroed (a new picture is black without a pass
-    // over it, and pages nothing draws into are never touched).
-    static Bytes zeroedBytes(std::size_t size);
+    // Zero: memory the system gives zeroed (a new picture is black without a
+    // pass over it, and pages nothing draws into are never touched). Copied:
+    // memory a copy fills at once, not cleared first.
+    enum class Contents { Zero, Copied };
+    static Bytes allocateBytes(std::size_t size, Contents contents);
 
     int width_ = 0;
     int height_ = 0;

@@ -25,8 +25,7 @@ bool SettingsSection::has(std::string_view name) {
 }
 
 void SettingsSection::WriteSetting(std::string_view name, std::string_view value) {
-    if (store_.read(keyPath_, section_, name) == value) return;
-    store_.write(keyPath_, section_, name, value);
+    WriteSettings({{std::string(name), std::string(value)}});
 }
 
 void SettingsSection::WriteSettings(const SettingsStore::Values& values) {
